@@ -1,0 +1,53 @@
+#include "file_listing.hpp"
+
+#include "wildcard.hpp"
+
+#include <ranges>
+
+namespace tondril {
+
+FileListing listFilesByMask(FileSystem& fileSystem, const std::string& folder,
+                            std::string_view mask) {
+    std::vector<WildcardPattern> patterns;
+    for (const auto part : std::views::split(mask, ';')) {
+        if (!part.empty()) {
+            patterns.emplace_back(std::string_view(part.begin(), part.end()));
+        }
+    }
+    FileListing listing;
+    if (patterns.empty()) {
+        return listing;
+    }
+    ListResult folderEntries = fileSystem.listFolder(folder);
+    listing.error = folderEntries.error;
+    if (patterns.size() == 1) {
+        // The common case moves each name instead of copying it.
+        for (FolderEntry& entry : folderEntries.entries) {
+            if (entry.kind == EntryKind::regularFile && patterns.front().matches(entry.name)) {
+                listing.names.push_back(std::move(entry.name));
+            }
+        }
+        return listing;
+    }
+    for (const WildcardPattern& pattern : patterns) {
+        for (const FolderEntry& entry : folderEntries.entries) {
+            if (entry.kind == EntryKind::regularFile && pattern.matches(entry.name)) {
+                listing.names.push_back(entry.name);
+            }
+        }
+    }
+    return listing;
+}
+
+FileListing listSubfolders(FileSystem& fileSystem, const std::string& folder) {
+    ListResult folderEntries = fileSystem.listFolder(folder);
+    FileListing listing{{}, folderEntries.error};
+    for (FolderEntry& entry : folderEntries.entries) {
+        if (entry.kind == EntryKind::folder) {
+            listing.names.push_back(std::move(entry.name));
+        }
+    }
+    return listing;
+}
+
+} // namespace tondril

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "file_system.hpp"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tondril {
+
+struct FileListing {
+    // Pattern by pattern in the mask's order, each pattern's hits in the folder's order.
+    // A file that two patterns match is there twice.
+    std::vector<std::string> names;
+    int error = 0;
+};
+
+// The regular files of a folder that a ";"-separated filter mask matches. An empty mask,
+// or an empty pattern in it, matches nothing.
+[[nodiscard]] FileListing listFilesByMask(FileSystem& fileSystem, const std::string& folder,
+                                          std::string_view mask);
+
+// The visible sub-folders of a folder, in the folder's order.
+[[nodiscard]] FileListing listSubfolders(FileSystem& fileSystem, const std::string& folder);
+
+} // namespace tondril

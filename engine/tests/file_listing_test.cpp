@@ -1,0 +1,106 @@
+#include "file_listing.hpp"
+#include "posix_file_system.hpp"
+#include "support/temp_folder.hpp"
+#include "wildcard.hpp"
+
+#include <clocale>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace tondril {
+namespace {
+
+using test::TempFolder;
+
+TEST(Wildcard, MatchesLikeTheFileSystemDid) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool matches;
+    };
+    constexpr Case cases[] = {
+        {"*.*", "photo.jpg", true},
+        {"*.*", "README", true}, // ".*" at the end also takes a name without a dot
+        {"*.txt", "notes.TXT", true},
+        {"*.txt", "notes.txt.bak", false},
+        {"?.txt", "1.txt", true},
+        {"?.txt", "12.txt", false},
+        {"a*b*c", "axxbyyc", true},
+        {"a*b*c", "axxbyy", false},
+        {"*", "anything", true},
+        {"", "anything", false},
+        {"[ab].txt", "a.txt", false}, // brackets are plain characters
+        {"[ab].txt", "[ab].txt", true},
+        {"\\*", "\\x", true},
+        {"ÄRGER.*", "ärger.txt", true}, // case folds beyond ASCII
+        {"?.txt", "ä.txt", true},       // "?" is one character, not one byte
+        {"\xff*", "\xff.bin", true},    // a byte that is not UTF-8 matches itself
+        {"\xfe*", "\xff.bin", false},
+        {"*.", "README", false}, // only ".*" has a rule of its own
+        {"x.*", "x", true},
+        {"x.*", "xy", false},
+    };
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " ~ " + c.name);
+        EXPECT_EQ(WildcardPattern(c.pattern).matches(c.name), c.matches);
+    }
+    std::setlocale(LC_CTYPE, "C");
+}
+
+TEST(FileListing, ListsRegularFilesPatternByPattern) {
+    TempFolder folder;
+    test::createFiles({"b.txt", "a.txt", "c.doc", ".hidden.txt"});
+    std::filesystem::create_directory("d.txt");
+    ASSERT_EQ(::mkfifo("fifo.txt", 0600), 0);
+    std::filesystem::create_symlink("a.txt", "link.txt");
+    std::filesystem::create_symlink("missing", "dangling.txt");
+
+    PosixFileSystem fs;
+    // The hits of each pattern, in the mask's order; within one pattern the order is the
+    // folder's, which the system chooses.
+    struct Case {
+        const char* mask;
+        std::vector<std::vector<std::string>> hitsByPattern;
+    };
+    const std::vector<std::string> all = {"a.txt", "b.txt", "c.doc", "link.txt"};
+    const Case cases[] = {
+        {"*.txt", {{"a.txt", "b.txt", "link.txt"}}},
+        {"*.doc;a*", {{"c.doc"}, {"a.txt"}}},
+        {"*;*", {all, all}},
+        {"", {}},
+        {";", {}},
+        {"*.doc;", {{"c.doc"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        const FileListing listing = listFilesByMask(fs, ".", c.mask);
+        EXPECT_EQ(listing.error, 0);
+        std::vector<std::vector<std::string>> hits;
+        auto next = listing.names.begin();
+        for (const auto& expected : c.hitsByPattern) {
+            const auto count = static_cast<std::ptrdiff_t>(
+                std::min<std::size_t>(expected.size(), listing.names.end() - next));
+            hits.emplace_back(next, next + count);
+            std::sort(hits.back().begin(), hits.back().end());
+            next += count;
+        }
+        EXPECT_EQ(hits, c.hitsByPattern);
+        EXPECT_EQ(next, listing.names.end());
+    }
+}
+
+TEST(FileListing, ListsVisibleSubfoldersAndReportsAMissingFolder) {
+    TempFolder folder;
+    std::filesystem::create_directory("sub");
+    std::filesystem::create_directory(".git");
+    test::createFiles({"file"});
+    PosixFileSystem fs;
+    EXPECT_EQ(listSubfolders(fs, ".").names, std::vector<std::string>{"sub"});
+    EXPECT_EQ(listSubfolders(fs, "gone").error, 2);
+    EXPECT_EQ(listFilesByMask(fs, "gone", "*.*").error, 2);
+}
+
+} // namespace
+} // namespace tondril

@@ -1,0 +1,133 @@
+#include "failure_record.hpp"
+#include "posix_file_system.hpp"
+#include "rename_run.hpp"
+#include "support/recording_host.hpp"
+#include "support/temp_folder.hpp"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace tondril {
+namespace {
+
+using test::createFiles;
+using test::exists;
+using test::readFile;
+
+class RenameRun : public ::testing::Test {
+protected:
+    void run(TimeOfDay now = {14, 5, 9}) {
+        runRename(host, fs, record, TimeSettings{":", "", "", true, false, false}, now);
+    }
+
+    test::TempFolder folder;
+    PosixFileSystem fs;
+    FailureRecord record;
+    test::RecordingHost host;
+};
+
+TEST_F(RenameRun, NumbersInListOrderAndReportsEachStep) {
+    createFiles({"a.txt", "b.txt", "c.txt"});
+    host.lines = {"a.txt", "b.txt", "c.txt"};
+    host.selected = {true, false, true};
+    run();
+    EXPECT_EQ(readFile("1-a.txt"), "a.txt");
+    EXPECT_EQ(readFile("b.txt"), "b.txt");
+    EXPECT_EQ(readFile("2-c.txt"), "c.txt");
+    EXPECT_EQ(host.statusLines, (std::vector<std::string>{" RENAME a.txtto : 1-a.txt",
+                                                          " RENAME c.txtto : 2-c.txt", " DONE"}));
+    EXPECT_EQ(host.events,
+              (std::vector<std::string>{"ok off", "busy", "status", "status now", "restore",
+                                        "status now", "ok on", "folders", "files"}));
+}
+
+TEST_F(RenameRun, NeverReplacesAndStillAdvancesTheCounter) {
+    test::writeFile("1.txt", "one");
+    test::writeFile("2.txt", "two");
+    host.selectAll({"1.txt", "2.txt"});
+    host.pattern = "#";
+    host.start = 2;
+    run();
+    EXPECT_EQ(readFile("1.txt"), "one");
+    EXPECT_EQ(readFile("2.txt"), ""); // gone: renamed to 3.txt
+    EXPECT_FALSE(exists("2.txt"));
+    EXPECT_EQ(readFile("3.txt"), "two");
+    EXPECT_EQ(host.statusLines.at(0), " RENAME 1.txtto : 2.txt");
+    EXPECT_EQ(host.statusLines.at(1), " RENAME 2.txtto : 3.txt");
+}
+
+TEST_F(RenameRun, RenamesALineListedTwiceOnceAndCountsBoth) {
+    createFiles({"a.txt", "b.txt"});
+    host.selectAll({"a.txt", "a.txt", "b.txt"});
+    run();
+    EXPECT_EQ(readFile("1-a.txt"), "a.txt");
+    EXPECT_FALSE(exists("2-a.txt"));
+    EXPECT_EQ(readFile("3-b.txt"), "b.txt");
+}
+
+TEST_F(RenameRun, LeavesAFolderInTheWayAlone) {
+    createFiles({"a.txt"});
+    std::filesystem::create_directory("1-a.txt");
+    test::writeFile("1-a.txt/inside", "kept");
+    host.selectAll({"a.txt"});
+    run();
+    EXPECT_EQ(readFile("a.txt"), "a.txt");
+    EXPECT_EQ(readFile("1-a.txt/inside"), "kept");
+}
+
+TEST_F(RenameRun, DoesNothingWithoutSelectionOrPattern) {
+    createFiles({"a.txt"});
+    host.backup = true;
+    host.lines = {"a.txt"};
+    host.selected = {false};
+    run();
+    host.selected = {true};
+    host.pattern = "";
+    run();
+    EXPECT_TRUE(host.events.empty());
+    EXPECT_TRUE(exists("a.txt"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
+}
+
+TEST_F(RenameRun, RenamesNamesThatAreNotUtf8) {
+    const std::string latin1 = "caf\xe9.txt";
+    test::writeFile(latin1, "bytes");
+    host.selectAll({latin1});
+    run();
+    EXPECT_EQ(readFile("1-caf\xe9.txt"), "bytes");
+    EXPECT_FALSE(exists(latin1));
+}
+
+TEST_F(RenameRun, StartsEveryRunFromTheStartNumber) {
+    createFiles({"a", "b"});
+    host.selectAll({"a"});
+    run();
+    host.selectAll({"b"});
+    run();
+    EXPECT_TRUE(exists("1-a"));
+    EXPECT_TRUE(exists("1-b"));
+}
+
+TEST_F(RenameRun, PatternWithoutNumberKeepsTheCounter) {
+    createFiles({"a.txt", "b.txt"});
+    host.selectAll({"a.txt", "b.txt"});
+    host.pattern = "x*";
+    run();
+    EXPECT_TRUE(exists("xa.txt"));
+    EXPECT_TRUE(exists("xb.txt"));
+}
+
+TEST_F(RenameRun, MakesNoFolderWithTheBackupOff) {
+    createFiles({"a.txt"});
+    host.selectAll({"a.txt"});
+    host.record = &record;
+    run();
+    EXPECT_FALSE(exists("Tondril-14-05-09"));
+    EXPECT_TRUE(host.boxText.empty());
+    for (const std::string& line : host.statusLines) {
+        EXPECT_EQ(line.find(" SAVE to "), std::string::npos);
+    }
+}
+
+} // namespace
+} // namespace tondril

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+namespace tondril::test {
+
+// Moves this test process into a mount namespace of its own, once, so that the mounts a
+// test makes vanish with the process. Gives the reason when that is impossible here
+// (not root, no mount rights), for the test to skip with.
+[[nodiscard]] std::string enterPrivateMounts();
+
+// Runs a shell command; true when it exits 0.
+[[nodiscard]] bool shell(const std::string& command);
+
+} // namespace tondril::test
+
+namespace tondril::test {
+
+// A mount that is undone when the object goes; check mounted() before use.
+class ScopedMount {
+public:
+    ScopedMount(const std::string& source, const std::string& target, const std::string& type,
+                unsigned long flags, const std::string& options);
+    ~ScopedMount();
+    ScopedMount(const ScopedMount&) = delete;
+    ScopedMount& operator=(const ScopedMount&) = delete;
+
+    [[nodiscard]] bool mounted() const { return mounted_; }
+    // Why the mount failed, for a skip message.
+    [[nodiscard]] const std::string& failure() const { return failure_; }
+
+private:
+    std::string target_;
+    bool mounted_ = false;
+    std::string failure_;
+};
+
+} // namespace tondril::test
