@@ -101,8 +101,8 @@ void makeBackup(RunHost& host, FileSystem& fileSystem, FailureRecord& record,
     FileCopier copier(fileSystem, record);
     const std::string prefix = " SAVE to " + folderName + ": ";
     forEachSelectedLine(host, [&](std::string_view name, bool last) {
-        host.setStatusLine(prefix + std::string(name), last ? StatusPaint::now
-                                                           : StatusPaint::whenDue);
+        host.setStatusLine(prefix + std::string(name),
+                           last ? StatusPaint::now : StatusPaint::whenDue);
         copier.copy(std::string(name), folderName + '/' + std::string(name));
     });
 }

@@ -14,9 +14,13 @@ namespace tondril {
 namespace {
 
 // A NUL byte would silently cut the name short at the system boundary.
-bool hasNul(const std::string& name) { return name.find('\0') != std::string::npos; }
+bool hasNul(const std::string& name) {
+    return name.find('\0') != std::string::npos;
+}
 
-int lastError() { return fault::fromErrno(errno); }
+int lastError() {
+    return fault::fromErrno(errno);
+}
 
 // Opened with O_NONBLOCK so that a FIFO or device never hangs the run; anything that is
 // not a regular file is refused, then the descriptor is made blocking again.
@@ -66,7 +70,9 @@ EntryKind kindOf(int folderFd, const dirent& entry) {
     return S_ISDIR(status.st_mode) ? EntryKind::folder : EntryKind::other;
 }
 
-bool linkRefused(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS; }
+bool linkRefused(int error) {
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
+}
 
 // For file systems without hard links: claim the new name with an empty file that only
 // we can have made, then move over it, so a file that appears meanwhile is never lost.

@@ -13,10 +13,10 @@ enum class RenameForm { A, B, C, D, E, F, G, H, I, J, K, L, M };
 
 // A rename pattern made ready once per run.
 struct PreparedPattern {
-    std::string cleaned;   // the pattern with . ; , : / \ (and NUL) turned into spaces
-    std::string literal;   // the cleaned pattern without any "#" or "*"
-    std::size_t hash = 0;  // 1-based place of the first "#", 0 when there is none
-    std::size_t star = 0;  // 1-based place of the first "*", 0 when there is none
+    std::string cleaned;  // the pattern with . ; , : / \ (and NUL) turned into spaces
+    std::string literal;  // the cleaned pattern without any "#" or "*"
+    std::size_t hash = 0; // 1-based place of the first "#", 0 when there is none
+    std::size_t star = 0; // 1-based place of the first "*", 0 when there is none
     RenameForm form = RenameForm::B;
 };
 

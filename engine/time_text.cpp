@@ -25,8 +25,8 @@ std::string timeText(const TimeSettings& settings, TimeOfDay time) {
         hour = hour % 12 == 0 ? 12 : hour % 12;
     }
     std::string text = settings.leadingZero ? twoDigits(hour) : std::to_string(hour);
-    text += settings.separator + twoDigits(time.minute) + settings.separator +
-            twoDigits(time.second);
+    text +=
+        settings.separator + twoDigits(time.minute) + settings.separator + twoDigits(time.second);
     if (!settings.twelveHour) {
         return text;
     }

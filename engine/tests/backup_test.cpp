@@ -6,8 +6,8 @@
 #include "support/temp_folder.hpp"
 
 #include <chrono>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>

@@ -36,10 +36,10 @@ TEST(FailureReport, MapsSystemErrorsToReportNumbers) {
         int number;
     };
     constexpr Case cases[] = {
-        {ENOENT, 2},  {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {ELOOP, 3},   {EILSEQ, 3},
-        {EMFILE, 4},  {ENFILE, 4},  {EACCES, 5},       {EPERM, 5},   {EROFS, 5},
-        {ETXTBSY, 5}, {ENOSPC, 101}, {EDQUOT, 101},    {EFBIG, 101}, {EEXIST, 183},
-        {EIO, 1000 + EIO},          {EBUSY, 1000 + EBUSY},
+        {ENOENT, 2},       {ENOTDIR, 3},          {ENAMETOOLONG, 3}, {ELOOP, 3},   {EILSEQ, 3},
+        {EMFILE, 4},       {ENFILE, 4},           {EACCES, 5},       {EPERM, 5},   {EROFS, 5},
+        {ETXTBSY, 5},      {ENOSPC, 101},         {EDQUOT, 101},     {EFBIG, 101}, {EEXIST, 183},
+        {EIO, 1000 + EIO}, {EBUSY, 1000 + EBUSY},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

@@ -30,7 +30,9 @@ TEST(TimeText, ShapesTheBackupFolderName) {
         {"24-hour midnight", german, {0, 0, 0}, "Tondril-00-00-00"},
         {"defaults", TimeSettings{}, {14, 5, 9}, "Tondril-2-05-09 pm"},
         {"defaults at noon", TimeSettings{}, {12, 3, 4}, "Tondril-12-03-04 pm"},
-        {"slash cannot make a path", {"/", "", "", false, false, false}, {1, 2, 3},
+        {"slash cannot make a path",
+         {"/", "", "", false, false, false},
+         {1, 2, 3},
          "Tondril-1-02-03"},
     };
     for (const Case& c : cases) {

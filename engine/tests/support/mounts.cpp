@@ -21,7 +21,9 @@ std::string enterPrivateMounts() {
     return reason;
 }
 
-bool shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+bool shell(const std::string& command) {
+    return std::system(command.c_str()) == 0;
+}
 
 } // namespace tondril::test
 

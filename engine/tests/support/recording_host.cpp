@@ -20,7 +20,9 @@ void RecordingHost::setStatusLine(std::string_view text, StatusPaint paint) {
     events.push_back(paint == StatusPaint::now ? "status now" : "status");
 }
 
-void RecordingHost::setOkEnabled(bool enabled) { events.push_back(enabled ? "ok on" : "ok off"); }
+void RecordingHost::setOkEnabled(bool enabled) {
+    events.push_back(enabled ? "ok on" : "ok off");
+}
 
 void RecordingHost::rereadFileList() {
     events.push_back("files");

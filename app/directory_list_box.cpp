@@ -1,0 +1,106 @@
+#include "directory_list_box.hpp"
+
+#include "byte_text.hpp"
+#include "error_box.hpp"
+#include "failure_report.hpp"
+#include "file_listing.hpp"
+
+#include "locale_order.hpp"
+
+#include <QKeyEvent>
+#include <QStyle>
+
+namespace tondril {
+namespace {
+
+constexpr int lineHeight = 16;
+constexpr int pathRole = Qt::UserRole;
+constexpr int indentPerLevel = 2;
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+    return folder.ends_with('/') ? folder + name : folder + '/' + name;
+}
+
+} // namespace
+
+DirectoryListBox::DirectoryListBox(FileSystem& fileSystem, QWidget* parent)
+    : QListWidget(parent), fileSystem_(fileSystem) {
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+bool DirectoryListBox::openFolder(const std::string& root, const std::string& folder) {
+    if (const int error = fileSystem_.setCurrentFolder(folder); error != 0) {
+        showErrorBox(this, failureText(error));
+        return false;
+    }
+    root_ = root;
+    folder_ = folder;
+    reread();
+    emit folderChanged(folder_);
+    return true;
+}
+
+void DirectoryListBox::reread() {
+    clear();
+    const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    const auto addLine = [&](const std::string& path, const std::string& name, int level,
+                             const QIcon& icon) {
+        auto* item =
+            new QListWidgetItem(icon, QString(level * indentPerLevel, ' ') + displayText(name));
+        item->setData(pathRole, QByteArray::fromStdString(path));
+        item->setSizeHint(QSize(-1, lineHeight));
+        addItem(item);
+    };
+
+    // The path lines, from the drive's root down to the folder itself.
+    addLine(root_, root_, 0, openIcon);
+    int level = 1;
+    std::string path = root_;
+    const std::string below = folder_.size() > root_.size() ? folder_.substr(root_.size()) : "";
+    for (std::size_t start = 0; start < below.size();) {
+        std::size_t end = below.find('/', start);
+        if (end == std::string::npos) {
+            end = below.size();
+        }
+        if (end > start) {
+            const std::string name = below.substr(start, end - start);
+            path = joinPath(path, name);
+            addLine(path, name, level++, openIcon);
+        }
+        start = end + 1;
+    }
+    setCurrentRow(count() - 1);
+
+    const FileListing subfolders = listSubfolders(fileSystem_, folder_);
+    std::vector<QString> texts;
+    for (const std::string& name : subfolders.names) {
+        texts.push_back(displayText(name));
+    }
+    for (const std::size_t index : localeOrder(texts)) {
+        const std::string& name = subfolders.names[index];
+        addLine(joinPath(folder_, name), name, level, closedIcon);
+    }
+}
+
+void DirectoryListBox::openHighlighted() {
+    if (const QListWidgetItem* item = currentItem()) {
+        openFolder(root_, item->data(pathRole).toByteArray().toStdString());
+    }
+}
+
+void DirectoryListBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        openHighlighted();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void DirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    QListWidget::mouseDoubleClickEvent(event);
+    openHighlighted();
+}
+
+} // namespace tondril

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "failure_record.hpp"
+#include "file_list_model.hpp"
+#include "file_system.hpp"
+
+#include <QListView>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tondril {
+
+// The file list: the regular files of its folder that the filter mask matches, sorted,
+// with extended selection. Reading it first makes its folder the current folder, then
+// reports a file failure left on record instead of changing its lines.
+class FileListBox : public QListView {
+    Q_OBJECT
+
+public:
+    FileListBox(FileSystem& fileSystem, FailureRecord& record, QWidget* parent = nullptr);
+
+    void setFolder(const std::string& folder);
+    // Reads the list again only when the text differs from the mask it has.
+    void setMask(const QString& mask);
+    void reread();
+
+    [[nodiscard]] const QString& mask() const { return mask_; }
+    [[nodiscard]] int lineCount() const { return model_.rowCount(); }
+    [[nodiscard]] std::string_view line(int row) const { return model_.line(row).bytes; }
+    [[nodiscard]] bool isSelected(int row) const {
+        return selected_[static_cast<std::size_t>(row)] != 0;
+    }
+    [[nodiscard]] int selectedCount() const { return selectedCount_; }
+
+private:
+    void trackSelection(const QItemSelection& selected, const QItemSelection& deselected);
+    void clearSelectionFlags();
+
+    FileSystem& fileSystem_;
+    FailureRecord& record_;
+    FileListModel model_;
+    std::string folder_;
+    QString mask_ = QStringLiteral("*.*");
+    // One flag per line, kept in step with the view's selection, so that asking a line's
+    // state costs nothing however large the selection.
+    std::vector<char> selected_;
+    int selectedCount_ = 0;
+};
+
+} // namespace tondril

@@ -1,0 +1,47 @@
+#include "file_list_model.hpp"
+
+#include "byte_text.hpp"
+
+#include "locale_order.hpp"
+
+#include <QSize>
+
+namespace tondril {
+
+void FileListModel::setNames(std::vector<std::string> names) {
+    std::vector<QString> texts;
+    texts.reserve(names.size());
+    for (const std::string& name : names) {
+        texts.push_back(displayText(name));
+    }
+    const std::vector<std::size_t> order = localeOrder(texts);
+
+    beginResetModel();
+    lines_.clear();
+    lines_.reserve(names.size());
+    for (const std::size_t index : order) {
+        lines_.push_back({std::move(names[index]), std::move(texts[index])});
+    }
+    endResetModel();
+}
+
+int FileListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(lines_.size());
+}
+
+QVariant FileListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) {
+        return {};
+    }
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return line(index.row()).text;
+    case Qt::SizeHintRole:
+        return QSize(-1, lineHeight_);
+    default:
+        return {};
+    }
+}
+
+} // namespace tondril

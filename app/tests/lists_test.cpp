@@ -1,0 +1,181 @@
+// The drive, folder and file lists: mask, sorting, selection, and folders that cannot be
+// entered.
+#include "directory_list_box.hpp"
+#include "drive_combo_box.hpp"
+#include "file_list_box.hpp"
+#include "modal_box_closer.hpp"
+#include "window_fixture.hpp"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+
+class ListsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QApplication::setApplicationName(QStringLiteral("Tondril")); }
+
+    void typingTheMaskRereadsOnEveryKeyThatChangesIt();
+    void emptiedMaskEmptiesTheListAndOkDoesNothing();
+    void maskWithTwoPatternsListsAFileTwice();
+    void linesSortWithCaseIgnored();
+    void selectionFlagsFollowClicks();
+    void enteringAVanishedFolderReportsAndStays();
+    void folderListOpensByEnterAndDoubleClick();
+    void driveLinesFollowTheirKind_data();
+    void driveLinesFollowTheirKind();
+};
+
+void ListsTest::typingTheMaskRereadsOnEveryKeyThatChangesIt() {
+    WindowFixture fixture({"a.txt", "b.doc", "README"});
+    TForm1& form = fixture.form();
+    QCOMPARE(fixture.fileLines(), (QStringList{"a.txt", "b.doc", "README"}));
+    form.Edit2->setFocus();
+    form.Edit2->selectAll();
+    QTest::keyClick(form.Edit2, Qt::Key_Asterisk);
+    QCOMPARE(fixture.fileLines(), (QStringList{"a.txt", "b.doc", "README"}));
+    QTest::keyClick(form.Edit2, Qt::Key_Period);
+    QCOMPARE(fixture.fileLines(), QStringList{});
+    QTest::keyClicks(form.Edit2, QStringLiteral("t"));
+    QCOMPARE(fixture.fileLines(), QStringList{});
+    QTest::keyClicks(form.Edit2, QStringLiteral("xt"));
+    QCOMPARE(fixture.fileLines(), QStringList{"a.txt"});
+
+    // A key that leaves the text alone reads nothing: a new file stays unseen.
+    writeFile(fixture.path("c.txt"), "c");
+    QTest::keyClick(form.Edit2, Qt::Key_Left);
+    QTest::keyClick(form.Edit2, Qt::Key_Shift);
+    QCOMPARE(fixture.fileLines(), QStringList{"a.txt"});
+    QCOMPARE(form.Edit2->text(), QStringLiteral("*.txt"));
+    QTest::keyClick(form.Edit2, Qt::Key_End);
+    QTest::keyClick(form.Edit2, Qt::Key_Backspace);
+    QCOMPARE(fixture.fileLines(), QStringList{});
+    QTest::keyClicks(form.Edit2, QStringLiteral("t"));
+    QCOMPARE(fixture.fileLines(), (QStringList{"a.txt", "c.txt"}));
+}
+
+void ListsTest::emptiedMaskEmptiesTheListAndOkDoesNothing() {
+    WindowFixture fixture({"a.txt"});
+    TForm1& form = fixture.form();
+    form.Edit2->setFocus();
+    form.Edit2->selectAll();
+    QTest::keyClick(form.Edit2, Qt::Key_Delete);
+    QCOMPARE(fixture.fileLines(), QStringList{});
+    form.Button1Click();
+    QCOMPARE(form.Edit3->text(), QString());
+    QVERIFY(QFile::exists(fixture.path("a.txt")));
+    QCOMPARE(QDir(fixture.path({})).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{});
+}
+
+void ListsTest::maskWithTwoPatternsListsAFileTwice() {
+    WindowFixture fixture({"a.txt", "b.txt"});
+    TForm1& form = fixture.form();
+    form.Edit2->setFocus();
+    form.Edit2->selectAll();
+    QTest::keyClicks(form.Edit2, QStringLiteral("*;*"));
+    QCOMPARE(fixture.fileLines(), (QStringList{"a.txt", "a.txt", "b.txt", "b.txt"}));
+}
+
+void ListsTest::linesSortWithCaseIgnored() {
+    WindowFixture fixture({"b.txt", "A.txt", "a2.txt", "C.txt"});
+    QCOMPARE(fixture.fileLines(), (QStringList{"A.txt", "a2.txt", "b.txt", "C.txt"}));
+}
+
+void ListsTest::selectionFlagsFollowClicks() {
+    WindowFixture fixture({"a", "b", "c", "d", "e"});
+    tondril::FileListBox& list = *fixture.form().FileListBox1;
+    const auto click = [&](int row, Qt::KeyboardModifiers modifiers) {
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers,
+                          list.visualRect(list.model()->index(row, 0)).center());
+    };
+    const auto flags = [&] {
+        QString state;
+        for (int row = 0; row < list.lineCount(); ++row) {
+            state += list.isSelected(row) ? 'x' : '.';
+        }
+        return state;
+    };
+    click(1, {});
+    QCOMPARE(flags(), QStringLiteral(".x..."));
+    click(3, Qt::ShiftModifier);
+    QCOMPARE(flags(), QStringLiteral(".xxx."));
+    click(2, Qt::ControlModifier);
+    QCOMPARE(flags(), QStringLiteral(".x.x."));
+    click(4, {});
+    QCOMPARE(flags(), QStringLiteral("....x"));
+    QCOMPARE(list.selectedCount(), 1);
+    QTest::keyClick(&list, Qt::Key_Up, Qt::ShiftModifier);
+    QCOMPARE(flags(), QStringLiteral("...xx"));
+    QCOMPARE(list.selectedCount(), 2);
+}
+
+void ListsTest::enteringAVanishedFolderReportsAndStays() {
+    WindowFixture fixture({"a.txt"});
+    QDir(fixture.path({})).mkdir("sub");
+    TForm1& form = fixture.form();
+    form.DirectoryListBox1->reread();
+    const std::string before = form.DirectoryListBox1->folder();
+    QList<QListWidgetItem*> sub = form.DirectoryListBox1->findItems("sub", Qt::MatchEndsWith);
+    QCOMPARE(sub.size(), 1);
+    form.DirectoryListBox1->setCurrentItem(sub.front());
+    QVERIFY(QDir(fixture.path("sub")).removeRecursively());
+
+    ModalBoxCloser boxes;
+    QTest::keyClick(form.DirectoryListBox1, Qt::Key_Return);
+    QCOMPARE(boxes.texts, QStringList{"Datei nicht gefunden."});
+    QCOMPARE(form.DirectoryListBox1->folder(), before);
+    QCOMPARE(QDir::currentPath(), QDir(fixture.path({})).canonicalPath());
+    QCOMPARE(fixture.fileLines(), QStringList{"a.txt"});
+}
+
+void ListsTest::folderListOpensByEnterAndDoubleClick() {
+    WindowFixture fixture({"top.txt"});
+    QDir(fixture.path({})).mkpath("sub/deeper");
+    writeFile(fixture.path("sub/inner.txt"), "inner");
+    TForm1& form = fixture.form();
+    tondril::DirectoryListBox& folders = *form.DirectoryListBox1;
+    folders.reread();
+    folders.setCurrentItem(folders.findItems("sub", Qt::MatchEndsWith).front());
+    QCOMPARE(fixture.fileLines(), QStringList{"top.txt"}); // a highlight alone opens nothing
+    QTest::keyClick(&folders, Qt::Key_Return);
+    QCOMPARE(fixture.fileLines(), QStringList{"inner.txt"});
+    QCOMPARE(fixture.folderLines().last(), QStringLiteral("deeper"));
+    QCOMPARE(QDir::currentPath(), QDir(fixture.path("sub")).canonicalPath());
+
+    // Back up by a double click on the parent's path line.
+    const int parentRow = folders.currentRow() - 1;
+    const QRect parent = folders.visualItemRect(folders.item(parentRow));
+    QTest::mouseDClick(folders.viewport(), Qt::LeftButton, {}, parent.center());
+    QCOMPARE(fixture.fileLines(), QStringList{"top.txt"});
+}
+
+void ListsTest::driveLinesFollowTheirKind_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<QString>("line");
+    using tondril::DriveKind;
+    QTest::newRow("removable") << int(DriveKind::removable) << "STICK"
+                               << "/media/usb:";
+    QTest::newRow("fixed") << int(DriveKind::fixed) << "Data Disk"
+                           << "/media/usb: [data disk]";
+    QTest::newRow("no label") << int(DriveKind::fixed) << ""
+                              << "/media/usb: []";
+    QTest::newRow("cd") << int(DriveKind::cd) << "DVD_2024"
+                        << "/media/usb: [dvd_2024]";
+    QTest::newRow("ram") << int(DriveKind::ramDisk) << ""
+                         << "/media/usb: []";
+    QTest::newRow("network") << int(DriveKind::network) << "//Server/Share"
+                             << "/media/usb: //server/share";
+}
+
+void ListsTest::driveLinesFollowTheirKind() {
+    QFETCH(int, kind);
+    QFETCH(QString, detail);
+    QFETCH(QString, line);
+    QCOMPARE(tondril::driveLine({"/media/usb", static_cast<tondril::DriveKind>(kind), detail}),
+             line);
+}
+
+QTEST_MAIN(ListsTest)
+#include "lists_test.moc"

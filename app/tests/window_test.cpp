@@ -1,0 +1,241 @@
+// The window as a whole: its frame and controls, the start number, the backup switch,
+// a rename run from OK to the fresh lists, help and quit.
+#include "directory_list_box.hpp"
+#include "drive_combo_box.hpp"
+#include "file_list_box.hpp"
+#include "help_viewer.hpp"
+#include "modal_box_closer.hpp"
+#include "start_number_scroll_bar.hpp"
+#include "window_fixture.hpp"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBrowser>
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QApplication::setApplicationName(QStringLiteral("Tondril")); }
+
+    void controlsStandInTheirPlaces_data();
+    void controlsStandInTheirPlaces();
+    void frameAndMenu();
+    void startNumberFollowsArrowsAndKeys();
+    void checkBoxSwitchesTheBackup();
+    void runRenamesInListOrderAndRereadsBothLists();
+    void runWithAFailedCopyShowsTheBoxAndKeepsTheLines();
+    void runRenamesANameThatIsNotUtf8();
+    void helpShowsTheMainTopic();
+    void helpReportsAMissingFileInItsOwnWindow();
+};
+
+void WindowTest::controlsStandInTheirPlaces_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("rect");
+    const std::pair<const char*, QRect> controls[] = {
+        {"DriveComboBox1", {11, 31, 200, 19}}, {"DirectoryListBox1", {11, 54, 200, 235}},
+        {"FileListBox1", {219, 31, 189, 257}}, {"Edit1", {267, 5, 140, 21}},
+        {"Edit2", {42, 5, 168, 21}},           {"Button1", {10, 339, 395, 26}},
+        {"Edit3", {11, 292, 395, 17}},         {"ScrollBar1", {212, 318, 13, 16}},
+        {"Panel1", {167, 317, 42, 17}},        {"CheckBox1", {388, 315, 16, 21}},
+        {"Label1", {11, 8, 25, 13}},           {"Label2", {219, 10, 43, 13}},
+        {"Label4", {12, 318, 153, 13}},        {"Label3", {233, 318, 152, 13}},
+    };
+    for (const auto& [name, rect] : controls) {
+        QTest::newRow(name) << QString::fromLatin1(name) << rect;
+    }
+}
+
+void WindowTest::controlsStandInTheirPlaces() {
+    QFETCH(QString, name);
+    QFETCH(QRect, rect);
+    WindowFixture fixture;
+    auto* control = fixture.form().findChild<QWidget*>(name);
+    QVERIFY(control != nullptr);
+    QCOMPARE(control->geometry(), rect);
+}
+
+void WindowTest::frameAndMenu() {
+    WindowFixture fixture;
+    TForm1& form = fixture.form();
+    QVERIFY(form.windowTitle().startsWith(QStringLiteral("Tondril - visit ")));
+    QVERIFY(form.windowTitle().endsWith(QStringLiteral(" for more freeware")));
+    const Qt::WindowFlags buttons = Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+    QVERIFY(!(form.windowFlags() & buttons));
+    QVERIFY(form.windowFlags() & Qt::WindowTitleHint);
+    QCOMPARE(form.frameGeometry().size(), QSize(421, 416));
+    QCOMPARE(form.findChild<QLineEdit*>("Edit1")->text(), QStringLiteral("#-*"));
+    QCOMPARE(form.findChild<QLineEdit*>("Edit1")->maxLength(), 10);
+    QCOMPARE(form.findChild<QLineEdit*>("Edit2")->text(), QStringLiteral("*.*"));
+    QCOMPARE(form.findChild<QLineEdit*>("Edit2")->maxLength(), 6);
+    QCOMPARE(form.findChild<QLabel*>("Panel1")->text(), QStringLiteral("1"));
+    QVERIFY(!form.findChild<QCheckBox*>("CheckBox1")->isChecked());
+    QCOMPARE(form.findChild<QLabel*>("Label1")->buddy(), form.Edit2);
+
+    QStringList menu;
+    for (QAction* top : form.MainMenu1->actions()) {
+        menu << top->text();
+        for (QAction* entry : top->menu()->actions()) {
+            menu << "  " + entry->text();
+        }
+    }
+    QCOMPARE(menu, (QStringList{"&File", "  &Quit", "&Help", "  &Instruction"}));
+
+    // Tab order follows the table.
+    const QStringList controls{"DriveComboBox1", "DirectoryListBox1", "FileListBox1", "Edit1",
+                               "Edit2",          "Button1",           "Edit3",        "ScrollBar1",
+                               "CheckBox1"};
+    QStringList order;
+    QWidget* widget = form.DriveComboBox1;
+    do {
+        if (controls.contains(widget->objectName()) && !order.contains(widget->objectName())) {
+            order << widget->objectName();
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget != form.DriveComboBox1);
+    QCOMPARE(order, controls);
+
+    form.Quit1->trigger();
+    QVERIFY(!form.isVisible());
+}
+
+void WindowTest::startNumberFollowsArrowsAndKeys() {
+    WindowFixture fixture;
+    TForm1& form = fixture.form();
+    QScrollBar* bar = form.ScrollBar1;
+    bar->setFocus();
+    struct Step {
+        Qt::Key key;
+        int value;
+    };
+    const Step steps[] = {{Qt::Key_Down, 2}, {Qt::Key_Right, 3},    {Qt::Key_PageDown, 4},
+                          {Qt::Key_Up, 3},   {Qt::Key_Left, 2},     {Qt::Key_PageUp, 1},
+                          {Qt::Key_Up, 1},   {Qt::Key_End, 999999}, {Qt::Key_Down, 999999},
+                          {Qt::Key_Home, 1}};
+    QSignalSpy changes(bar, &QScrollBar::valueChanged);
+    for (const Step& step : steps) {
+        QTest::keyClick(bar, step.key);
+        QCOMPARE(bar->value(), step.value);
+        QCOMPARE(form.Panel1->text(), QString::number(step.value));
+    }
+    QCOMPARE(changes.count(), 8); // the two steps beyond a limit change nothing
+
+    // The upper arrow lowers the number, the lower arrow raises it.
+    bar->setValue(5);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, 2));
+    QCOMPARE(bar->value(), 4);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 2));
+    QCOMPARE(bar->value(), 5);
+}
+
+void WindowTest::checkBoxSwitchesTheBackup() {
+    WindowFixture fixture;
+    TForm1& form = fixture.form();
+    QVERIFY(form.BackupEnabled);
+    QTest::mouseClick(form.CheckBox1, Qt::LeftButton, {}, QPoint(4, form.CheckBox1->height() / 2));
+    QVERIFY(form.CheckBox1->isChecked());
+    QVERIFY(!form.BackupEnabled);
+    QTest::mouseClick(form.CheckBox1, Qt::LeftButton, {}, QPoint(4, form.CheckBox1->height() / 2));
+    QVERIFY(form.BackupEnabled);
+}
+
+void WindowTest::runRenamesInListOrderAndRereadsBothLists() {
+    WindowFixture fixture({"b.txt", "a.txt", "keep.txt"});
+    TForm1& form = fixture.form();
+    QCOMPARE(fixture.fileLines(), (QStringList{"a.txt", "b.txt", "keep.txt"}));
+    QTest::mouseClick(
+        form.FileListBox1->viewport(), Qt::LeftButton, {},
+        form.FileListBox1->visualRect(form.FileListBox1->model()->index(1, 0)).center());
+    QTest::mouseClick(
+        form.FileListBox1->viewport(), Qt::LeftButton, Qt::ControlModifier,
+        form.FileListBox1->visualRect(form.FileListBox1->model()->index(0, 0)).center());
+    QCOMPARE(form.FileListBox1->selectedCount(), 2);
+    form.ScrollBar1->setValue(1);
+
+    ModalBoxCloser boxes;
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QVERIFY(boxes.texts.isEmpty());
+    QCOMPARE(readFile(fixture.path("1-a.txt")), QByteArray("a.txt"));
+    QCOMPARE(readFile(fixture.path("2-b.txt")), QByteArray("b.txt"));
+    QCOMPARE(form.Edit3->text(), QStringLiteral(" DONE"));
+    QVERIFY(form.Button1->isEnabled());
+    QCOMPARE(form.Panel1->text(), QStringLiteral("1"));
+    QCOMPARE(fixture.fileLines(), (QStringList{"1-a.txt", "2-b.txt", "keep.txt"}));
+    QCOMPARE(form.FileListBox1->selectedCount(), 0);
+    const QStringList backups = QDir(fixture.path({})).entryList({"Tondril-*"}, QDir::Dirs);
+    QCOMPARE(backups.size(), 1);
+    QVERIFY(fixture.folderLines().contains(backups.front()));
+    QCOMPARE(readFile(fixture.path(backups.front() + "/a.txt")), QByteArray("a.txt"));
+}
+
+void WindowTest::runWithAFailedCopyShowsTheBoxAndKeepsTheLines() {
+    WindowFixture fixture({"a.txt", "b.txt"});
+    TForm1& form = fixture.form();
+    fixture.selectAllFiles();
+    QVERIFY(QFile::remove(fixture.path("b.txt"))); // gone between listing and run
+
+    ModalBoxCloser boxes;
+    form.Button1Click();
+    QCOMPARE(boxes.texts, QStringList{"Datei nicht gefunden."});
+    QCOMPARE(boxes.captions, QStringList{"Tondril"});
+    QCOMPARE(form.Edit3->text(), QStringLiteral(" DONE"));
+    QCOMPARE(fixture.fileLines(), (QStringList{"a.txt", "b.txt"}));
+    QCOMPARE(form.FileListBox1->selectedCount(), 2);
+    QCOMPARE(readFile(fixture.path("1-a.txt")), QByteArray("a.txt"));
+}
+
+void WindowTest::runRenamesANameThatIsNotUtf8() {
+    WindowFixture fixture;
+    const QByteArray latin1 = QFile::encodeName(fixture.path({})) + "/caf\xe9.txt";
+    {
+        FILE* raw = std::fopen(latin1.constData(), "w");
+        QVERIFY(raw != nullptr);
+        std::fputs("bytes", raw);
+        std::fclose(raw);
+    }
+    TForm1& form = fixture.form();
+    form.FileListBox1->reread();
+    QCOMPARE(form.FileListBox1->lineCount(), 1);
+    fixture.selectAllFiles();
+    form.Button1Click();
+    FILE* renamed =
+        std::fopen((QFile::encodeName(fixture.path({})) + "/1-caf\xe9.txt").constData(), "r");
+    QVERIFY(renamed != nullptr);
+    std::fclose(renamed);
+}
+
+void WindowTest::helpShowsTheMainTopic() {
+    WindowFixture fixture;
+    TForm1& form = fixture.form();
+    ModalBoxCloser boxes;
+    form.Instruction1->trigger();
+    tondril::HelpViewer* viewer = form.helpViewer();
+    QVERIFY(viewer->isVisible());
+    QVERIFY(viewer->browser()->toPlainText().contains(QStringLiteral("Tondril")));
+    QVERIFY(viewer->runMacro(QStringLiteral(R"(JumpID("","IDH_Main"))")));
+    QVERIFY(!viewer->runMacro(QStringLiteral("Exit()")));
+    QVERIFY(boxes.texts.isEmpty());
+}
+
+void WindowTest::helpReportsAMissingFileInItsOwnWindow() {
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
+    TForm1 form(folder.filePath("missing.hlp"));
+    ModalBoxCloser boxes;
+    form.Instruction1Click();
+    QVERIFY(form.helpViewer()->isVisible());
+    QVERIFY(form.helpViewer()->browser()->toPlainText().contains(QStringLiteral("missing.hlp")));
+    QVERIFY(boxes.texts.isEmpty());
+    QDir::setCurrent(QDir::rootPath());
+}
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
