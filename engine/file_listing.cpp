@@ -2,17 +2,19 @@
 
 #include "wildcard.hpp"
 
-#include <ranges>
+#include <algorithm>
 
 namespace tondril {
 
 FileListing listFilesByMask(FileSystem& fileSystem, const std::string& folder,
                             std::string_view mask) {
     std::vector<WildcardPattern> patterns;
-    for (const auto part : std::views::split(mask, ';')) {
-        if (!part.empty()) {
-            patterns.emplace_back(std::string_view(part.begin(), part.end()));
+    for (std::size_t start = 0; start <= mask.size();) {
+        const std::size_t end = std::min(mask.find(';', start), mask.size());
+        if (end > start) {
+            patterns.emplace_back(mask.substr(start, end - start));
         }
+        start = end + 1;
     }
     FileListing listing;
     if (patterns.empty()) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sched.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 namespace tondril::test {
 
@@ -48,6 +49,35 @@ ScopedMount::~ScopedMount() {
     if (mounted_) {
         ::umount2(target_.c_str(), MNT_DETACH);
     }
+}
+
+} // namespace tondril::test
+
+namespace tondril::test {
+
+ImageMount::ImageMount(const std::string& target, const std::string& make, const std::string& mount)
+    : image_(target + ".img"), target_(target) {
+    failure_ = enterPrivateMounts();
+    if (!failure_.empty()) {
+        return;
+    }
+    const std::string variables = "IMG='" + image_ + "' DIR='" + target_ + "' ";
+    if (!shell(variables + "sh -c '" + make + "' >/dev/null 2>&1")) {
+        failure_ = "cannot make the image: " + make;
+        return;
+    }
+    if (!shell(variables + "sh -c '" + mount + "' >/dev/null 2>&1")) {
+        failure_ = "cannot mount the image: " + mount;
+        return;
+    }
+    mounted_ = true;
+}
+
+ImageMount::~ImageMount() {
+    if (mounted_) {
+        (void)shell("umount -l '" + target_ + "' >/dev/null 2>&1");
+    }
+    ::unlink(image_.c_str());
 }
 
 } // namespace tondril::test

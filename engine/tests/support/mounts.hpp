@@ -36,3 +36,26 @@ private:
 };
 
 } // namespace tondril::test
+
+namespace tondril::test {
+
+// A file system image made and mounted by shell commands (mkfs, ntfs-3g, fusefat), lazily
+// unmounted when the object goes. Check failure() before use.
+class ImageMount {
+public:
+    // make runs with IMG set to the image's path, mount with IMG and DIR.
+    ImageMount(const std::string& target, const std::string& make, const std::string& mount);
+    ~ImageMount();
+    ImageMount(const ImageMount&) = delete;
+    ImageMount& operator=(const ImageMount&) = delete;
+
+    [[nodiscard]] const std::string& failure() const { return failure_; }
+
+private:
+    std::string image_;
+    std::string target_;
+    bool mounted_ = false;
+    std::string failure_;
+};
+
+} // namespace tondril::test

@@ -1,0 +1,196 @@
+// Many seeded random runs on real folders, each checked against a model of what a run
+// must do: every byte kept, no file replaced, every copy equal to its file, nothing
+// outside the folder touched, and the status lines of every step.
+#include "failure_record.hpp"
+#include "posix_file_system.hpp"
+#include "rename_rule.hpp"
+#include "rename_run.hpp"
+#include "support/folder_snapshot.hpp"
+#include "support/recording_host.hpp"
+#include "support/temp_folder.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <random>
+#include <set>
+
+namespace tondril {
+namespace {
+
+using test::filesIn;
+
+const std::string backupFolder = "Tondril-14-05-09";
+
+unsigned environmentNumber(const char* name, unsigned fallback) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? static_cast<unsigned>(std::strtoul(value, nullptr, 10)) : fallback;
+}
+
+// Names that collide under the usual patterns: numbers, numbered names, names without a
+// dot, several dots, spaces and bytes that are not UTF-8.
+std::string randomName(std::mt19937& random) {
+    static const char* const heads[] = {"1",     "2",   "3",           "7",    "10",
+                                        "a",     "ab",  "1-",          "2-",   "1-a",
+                                        "photo", "a b", "caf\xc3\xa9", "\xff", "x?"};
+    static const char* const tails[] = {"",      "",       ".txt", ".txt",  ".jpg", ".tar.gz",
+                                        "a.txt", "-a.txt", ".",    " .txt", ".\xfe"};
+    const auto pick = [&](const auto& list) {
+        return std::string(
+            list[std::uniform_int_distribution<std::size_t>(0, std::size(list) - 1)(random)]);
+    };
+    return pick(heads) + pick(tails);
+}
+
+std::string randomPattern(std::mt19937& random) {
+    static const std::string alphabet = "#*.-ab ;:/\\?";
+    // Short patterns ("#", "*#", "#-*") are both the common ones and those that collide.
+    const std::size_t longest = random() % 2 == 0 ? 3 : 10;
+    std::string pattern(std::uniform_int_distribution<std::size_t>(1, longest)(random), ' ');
+    for (char& c : pattern) {
+        c = alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+    }
+    return pattern;
+}
+
+struct Scenario {
+    std::map<std::string, std::string> files; // name to content
+    std::vector<std::string> folders;
+    test::RecordingHost host;
+};
+
+Scenario makeScenario(unsigned seed) {
+    std::mt19937 random(seed);
+    Scenario scenario;
+    const int fileCount = std::uniform_int_distribution<int>(1, 60)(random);
+    for (int i = 0; i < fileCount; ++i) {
+        const std::string name = randomName(random);
+        scenario.files[name] = "content of " + name + " in case " + std::to_string(seed);
+    }
+    for (int i = std::uniform_int_distribution<int>(0, 3)(random); i > 0; --i) {
+        const std::string name = randomName(random);
+        if (!scenario.files.contains(name)) {
+            scenario.folders.push_back(name);
+        }
+    }
+    // The lines a file list could show: every file, some twice, now and then one that has
+    // gone since the list was read.
+    test::RecordingHost& host = scenario.host;
+    for (const auto& [name, content] : scenario.files) {
+        host.lines.push_back(name);
+        if (random() % 10 == 0) {
+            host.lines.push_back(name);
+        }
+    }
+    if (random() % 8 == 0) {
+        host.lines.push_back("gone.txt");
+    }
+    const unsigned selectPercent = std::uniform_int_distribution<unsigned>(0, 100)(random);
+    for (std::size_t i = 0; i < host.lines.size(); ++i) {
+        host.selected.push_back(random() % 100 < selectPercent);
+    }
+    host.pattern = randomPattern(random);
+    host.start = random() % 4 == 0 ? std::uniform_int_distribution<int>(1, 999999)(random)
+                                   : std::uniform_int_distribution<int>(1, 12)(random);
+    host.backup = random() % 2 == 0;
+    return scenario;
+}
+
+struct Expected {
+    std::map<std::string, std::string> files;
+    std::map<std::string, std::string> copies;
+    std::vector<std::string> statusLines;
+    std::string box;
+};
+
+// What a run must leave: renames one by one in list order, each failing only where the
+// old name is gone or the new name is taken.
+Expected model(const Scenario& scenario) {
+    const test::RecordingHost& host = scenario.host;
+    Expected expected{scenario.files, {}, {}, {}};
+    if (host.selectedCount() == 0) {
+        return expected;
+    }
+    std::set<std::string> taken(scenario.folders.begin(), scenario.folders.end());
+    if (host.backup) {
+        taken.insert(backupFolder);
+        for (std::size_t i = 0; i < host.lines.size(); ++i) {
+            if (host.selected[i]) {
+                const std::string& name = host.lines[i];
+                expected.statusLines.push_back(" SAVE to " + backupFolder + ": " + name);
+                if (scenario.files.contains(name)) {
+                    expected.copies[name] = scenario.files.at(name);
+                } else {
+                    expected.box = "Datei nicht gefunden.";
+                }
+            }
+        }
+    }
+    const PreparedPattern pattern = preparePattern(host.pattern);
+    std::int32_t counter = host.start;
+    for (std::size_t i = 0; i < host.lines.size(); ++i) {
+        if (!host.selected[i]) {
+            continue;
+        }
+        const std::string& name = host.lines[i];
+        const RenameResult result = applyRule(pattern, name, counter);
+        expected.statusLines.push_back(" RENAME " + name + "to : " + result.newName);
+        if (expected.files.contains(name) && !expected.files.contains(result.newName) &&
+            !taken.contains(result.newName)) {
+            auto node = expected.files.extract(name);
+            node.key() = result.newName;
+            expected.files.insert(std::move(node));
+        }
+        counter += result.counterAdvances ? 1 : 0;
+    }
+    expected.statusLines.push_back(" DONE");
+    return expected;
+}
+
+TEST(Property, RandomRunsKeepEveryByteAndReplaceNothing) {
+    const unsigned firstSeed = environmentNumber("TONDRIL_PROPERTY_SEED", 1);
+    const unsigned cases = environmentNumber("TONDRIL_PROPERTY_CASES", 400);
+    for (unsigned seed = firstSeed; seed < firstSeed + cases && !HasFailure(); ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + " (TONDRIL_PROPERTY_SEED=" +
+                     std::to_string(seed) + " TONDRIL_PROPERTY_CASES=1 replays it)");
+        Scenario scenario = makeScenario(seed);
+        const Expected expected = model(scenario);
+
+        test::TempFolder sandbox;
+        test::writeFile("outside.txt", "outside");
+        std::filesystem::create_directory("work");
+        std::filesystem::current_path("work");
+        for (const auto& [name, content] : scenario.files) {
+            test::writeFile(name, content);
+        }
+        for (const std::string& name : scenario.folders) {
+            std::filesystem::create_directory(name);
+            test::writeFile(name + "/inside", name);
+        }
+
+        PosixFileSystem fs;
+        FailureRecord record;
+        scenario.host.record = &record;
+        runRename(scenario.host, fs, record, TimeSettings{":", "", "", true, false, false},
+                  {14, 5, 9});
+
+        SCOPED_TRACE("pattern \"" + scenario.host.pattern + "\"");
+        EXPECT_EQ(filesIn("."), expected.files);
+        for (const std::string& name : scenario.folders) {
+            EXPECT_EQ(test::readFile(name + "/inside"), name);
+        }
+        if (scenario.host.backup && scenario.host.selectedCount() > 0) {
+            EXPECT_EQ(filesIn(backupFolder), expected.copies);
+        } else {
+            EXPECT_FALSE(test::exists(backupFolder));
+        }
+        EXPECT_EQ(scenario.host.statusLines, expected.statusLines);
+        EXPECT_EQ(scenario.host.boxText, expected.box);
+        std::filesystem::current_path(sandbox.path());
+        EXPECT_EQ(filesIn("."), (std::map<std::string, std::string>{{"outside.txt", "outside"}}));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 2);
+    }
+}
+
+} // namespace
+} // namespace tondril
