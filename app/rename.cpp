@@ -82,6 +82,7 @@ TForm1::TForm1(QString helpFile, QWidget* parent)
     scrollArea->setWidget(canvas);
     setCentralWidget(scrollArea);
     createMenu();
+    DriveComboBox1->setFocus(); // the first control of the tab order starts with the focus
     FormCreate();
 }
 
