@@ -1,0 +1,173 @@
+// Speed of a whole run, of the backup step and of the file list, each beside a reference
+// measured in the same process. Run by bench/run; never part of the test suite.
+#include "backup.hpp"
+#include "byte_text.hpp"
+#include "file_list_box.hpp"
+#include "fixture.hpp"
+#include "locale_order.hpp"
+#include "measure.hpp"
+#include "posix_file_system.hpp"
+#include "references.hpp"
+#include "rename.hpp"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+using namespace tondril;
+using namespace tondril::bench;
+
+namespace {
+
+constexpr int repetitions = 5;
+// Copies wait on the disk, whose writeback makes single figures vary more.
+constexpr int backupRepetitions = 9;
+
+// The window opened in a folder, as the program opens it, with every file selected.
+std::unique_ptr<TForm1> openWindow(const std::string& folder) {
+    std::filesystem::current_path(folder);
+    auto form = std::make_unique<TForm1>(QString());
+    form->show();
+    QApplication::processEvents();
+    form->FileListBox1->selectAll();
+    return form;
+}
+
+std::vector<std::string> inListOrder(const std::vector<std::string>& names) {
+    std::vector<QString> texts;
+    for (const std::string& name : names) {
+        texts.push_back(displayText(name));
+    }
+    std::vector<std::string> ordered;
+    for (const std::size_t index : localeOrder(texts)) {
+        ordered.push_back(names[index]);
+    }
+    return ordered;
+}
+
+void leave(std::unique_ptr<TForm1>& form) {
+    form.reset();
+    std::filesystem::current_path("/");
+}
+
+// (a) From pressing OK to the end of the final re-read, the backup off.
+void benchRun(const std::string& root, std::size_t count) {
+    const std::vector<std::string> names = realisticNames(count);
+    // The reference renames the same names in the same order as the run: the list's.
+    const std::vector<std::string> listed = inListOrder(names);
+    std::unique_ptr<FreshFolder> folder;
+    std::unique_ptr<TForm1> form;
+    const auto freshFolder = [&] {
+        leave(form);
+        folder.reset();
+        folder = std::make_unique<FreshFolder>(root);
+        createFiles(folder->path(), names, 0);
+    };
+    const Side run{[&] {
+                       freshFolder();
+                       form = openWindow(folder->path());
+                       form->CheckBox1->click(); // no backup
+                   },
+                   [&] { form->Button1Click(); }};
+    const Side reference{[&] {
+                             freshFolder();
+                             std::filesystem::current_path(folder->path());
+                         },
+                         [&] {
+                             rawRenameLoop(listed);
+                             (void)rawList(".");
+                         }};
+    const Medians medians = compareMedians(repetitions, run, reference);
+    leave(form);
+    report("(a) run of " + std::to_string(count) + " files, backup off", medians, 1.25);
+}
+
+// (b) The backup step through the window, against cp of the same files. The step leaves
+// its files as they are, so they are made once; the copies are removed before each turn.
+void benchBackup(const std::string& root, std::size_t count, std::size_t mebibytes) {
+    const std::vector<std::string> names = realisticNames(count);
+    FreshFolder folder(root);
+    createFiles(folder.path(), names, mebibytes << 20);
+    std::unique_ptr<TForm1> form = openWindow(folder.path());
+    PosixFileSystem fileSystem;
+    FailureRecord record;
+    const std::string backupName = "Tondril-bench";
+    const auto removeCopies = [&] {
+        std::filesystem::remove_all(folder.path() + "/" + backupName);
+        ::sync();
+    };
+    const Side backup{removeCopies, [&] { makeBackup(*form, fileSystem, record, backupName); }};
+    const Side reference{removeCopies, [&] {
+                             std::filesystem::create_directory(folder.path() + "/" + backupName);
+                             systemCopy(folder.path(), names, folder.path() + "/" + backupName);
+                         }};
+    const Medians medians = compareMedians(backupRepetitions, backup, reference);
+    if (record.take() != 0) {
+        std::fprintf(stderr, "the backup failed\n");
+    }
+    removeCopies();
+    leave(form);
+    report("(b) backup of " + std::to_string(count) + " x " + std::to_string(mebibytes) + " MiB",
+           medians, 1.1);
+}
+
+// (c) Reading the file list of a large folder with the mask "*.*".
+void benchList(const std::string& root, std::size_t count) {
+    FreshFolder folder(root);
+    createFiles(folder.path(), realisticNames(count), 0);
+    std::unique_ptr<TForm1> form = openWindow(folder.path());
+    const Side list{[] {}, [&] { form->FileListBox1->reread(); }};
+    const Side reference{[] {}, [&] { (void)rawList(folder.path()); }};
+    const Medians medians = compareMedians(repetitions, list, reference);
+    leave(form);
+    report("(c) file list of " + std::to_string(count) + " files", medians, 1.5);
+}
+
+// (e) Peak memory of one run, or of one reading of the list, in a fresh process.
+void benchPeak(const std::string& root, std::size_t count, bool run) {
+    FreshFolder folder(root);
+    createFiles(folder.path(), realisticNames(count), 0);
+    std::unique_ptr<TForm1> form = openWindow(folder.path());
+    if (run) {
+        form->CheckBox1->click();
+        form->Button1Click();
+    }
+    const double peak = peakMemoryMiB();
+    leave(form);
+    std::printf("| (e) peak memory, %-28s | %9.1f MiB | target <= 150 MiB: %s |\n",
+                (std::string(run ? "run of " : "list of ") + std::to_string(count)).c_str(), peak,
+                peak <= 150 ? "met" : "MISSED");
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tondril"));
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() < 4) {
+        std::fprintf(stderr,
+                     "usage: tondril_bench ROOT run|backup|list|peak-run|peak-list N [MiB]\n");
+        return 2;
+    }
+    const std::string root = arguments[1].toStdString();
+    const QString scenario = arguments[2];
+    const std::size_t count = arguments[3].toULongLong();
+    if (scenario == "run") {
+        benchRun(root, count);
+    } else if (scenario == "backup" && arguments.size() > 4) {
+        benchBackup(root, count, arguments[4].toULongLong());
+    } else if (scenario == "list") {
+        benchList(root, count);
+    } else if (scenario == "peak-run" || scenario == "peak-list") {
+        benchPeak(root, count, scenario == "peak-run");
+    } else {
+        std::fprintf(stderr, "unknown scenario\n");
+        return 2;
+    }
+    return 0;
+}

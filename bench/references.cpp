@@ -1,0 +1,69 @@
+#include "references.hpp"
+
+#include <QCollator>
+#include <QLocale>
+#include <algorithm>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace tondril::bench {
+
+void rawRenameLoop(const std::vector<std::string>& names) {
+    int number = 1;
+    for (const std::string& name : names) {
+        const std::string target = std::to_string(number++) + "-" + name;
+        ::renameat2(AT_FDCWD, name.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+    }
+}
+
+std::size_t rawList(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    std::vector<QString> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_type == DT_REG && entry->d_name[0] != '.') {
+            names.push_back(QString::fromUtf8(entry->d_name));
+        }
+    }
+    ::closedir(dir);
+    QCollator collator(QLocale::system());
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<std::pair<QCollatorSortKey, std::size_t>> keys;
+    keys.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        keys.emplace_back(collator.sortKey(names[i]), i);
+    }
+    std::sort(keys.begin(), keys.end(),
+              [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+    return keys.size();
+}
+
+void systemCopy(const std::string& folder, const std::vector<std::string>& names,
+                const std::string& target) {
+    std::vector<std::string> arguments = {"cp", "--"};
+    for (const std::string& name : names) {
+        arguments.push_back(folder + "/" + name);
+    }
+    arguments.push_back(target);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (::posix_spawnp(&child, "cp", nullptr, nullptr, argv.data(), environ) != 0) {
+        throw std::runtime_error("cannot start cp");
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        throw std::runtime_error("cp failed");
+    }
+}
+
+} // namespace tondril::bench

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tondril::bench {
+
+// What the system calls alone cost: one renameat2(RENAME_NOREPLACE) a file, to the
+// names the pattern "#-*" gives.
+void rawRenameLoop(const std::vector<std::string>& names);
+
+// A plain lister: readdir, the regular files by d_type, sorted by collation keys of the
+// user's locale, case ignored.
+[[nodiscard]] std::size_t rawList(const std::string& folder);
+
+// The system's cp of the files into a new folder.
+void systemCopy(const std::string& folder, const std::vector<std::string>& names,
+                const std::string& target);
+
+} // namespace tondril::bench
