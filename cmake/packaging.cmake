@@ -1,0 +1,18 @@
+# A Debian package of the installed tree: cpack -G DEB in a build configured with
+# CMAKE_INSTALL_PREFIX=/usr, so that the help file lies where the program looks for it.
+set(CPACK_PACKAGE_NAME tondril)
+set(CPACK_PACKAGE_VENDOR "Tondril developers")
+set(CPACK_PACKAGE_CONTACT "Tondril developers <developers@${TONDRIL_WEB_ADDRESS}>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION "Tondril gives every selected file of a folder a new name built \
+from a short pattern, after copying the files into a backup folder, and never replaces an \
+existing file.")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://${TONDRIL_WEB_ADDRESS}/")
+set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+# The libraries come from dpkg-shlibdeps; the fonts the window is laid out for do not.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-dejavu-extra")
+set(CPACK_STRIP_FILES ON)
+include(CPack)
