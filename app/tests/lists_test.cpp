@@ -4,6 +4,7 @@
 #include "drive_combo_box.hpp"
 #include "file_list_box.hpp"
 #include "modal_box_closer.hpp"
+#include "posix_file_system.hpp"
 #include "window_fixture.hpp"
 
 #include <QDir>
@@ -23,6 +24,7 @@ private slots:
     void selectionFlagsFollowClicks();
     void enteringAVanishedFolderReportsAndStays();
     void folderListOpensByEnterAndDoubleClick();
+    void driveKeepsItsLastFolderAndAFailedChangeStays();
     void driveLinesFollowTheirKind_data();
     void driveLinesFollowTheirKind();
 };
@@ -148,6 +150,46 @@ void ListsTest::folderListOpensByEnterAndDoubleClick() {
     const QRect parent = folders.visualItemRect(folders.item(parentRow));
     QTest::mouseDClick(folders.viewport(), Qt::LeftButton, {}, parent.center());
     QCOMPARE(fixture.fileLines(), QStringList{"top.txt"});
+}
+
+void ListsTest::driveKeepsItsLastFolderAndAFailedChangeStays() {
+    QTemporaryDir first;
+    QTemporaryDir second;
+    QDir(second.path()).mkdir("sub");
+    const std::string missing = first.path().toStdString() + "-gone";
+    tondril::PosixFileSystem fileSystem;
+    tondril::DirectoryListBox folders(fileSystem);
+    const auto fixed = [](std::string path) {
+        return tondril::Drive{std::move(path), tondril::DriveKind::fixed, {}};
+    };
+    tondril::DriveComboBox drives(
+        folders, {fixed(first.path().toStdString()), fixed(second.path().toStdString()),
+                  fixed(missing)});
+    drives.openFolder(first.path().toStdString());
+    ModalBoxCloser boxes;
+    const auto choose = [&](int index) { // as a user's pick in the drop-down does it
+        drives.setCurrentIndex(index);
+        emit drives.activated(index);
+    };
+
+    choose(1);
+    QCOMPARE(folders.folder(), second.path().toStdString());
+    folders.setCurrentItem(folders.findItems("sub", Qt::MatchEndsWith).front());
+    QTest::keyClick(&folders, Qt::Key_Return);
+    const std::string sub = second.path().toStdString() + "/sub";
+    QCOMPARE(folders.folder(), sub);
+
+    choose(0);
+    QCOMPARE(folders.folder(), first.path().toStdString());
+    choose(2); // a drive that cannot be entered
+    QCOMPARE(boxes.texts, QStringList{"Datei nicht gefunden."});
+    QCOMPARE(drives.currentIndex(), 2);
+    QCOMPARE(folders.folder(), first.path().toStdString());
+    QCOMPARE(QDir::currentPath(), QDir(first.path()).canonicalPath());
+
+    choose(1);
+    QCOMPARE(folders.folder(), sub); // the drive's last folder
+    QDir::setCurrent(QDir::rootPath());
 }
 
 void ListsTest::driveLinesFollowTheirKind_data() {
