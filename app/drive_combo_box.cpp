@@ -128,11 +128,10 @@ DriveComboBox::DriveComboBox(DirectoryListBox& folders, std::vector<Drive> drive
 
 void DriveComboBox::openFolder(const std::string& folder) {
     const int index = driveIndexOf(folder);
-    if (index < 0) {
-        return;
-    }
     setCurrentIndex(index);
-    folders_.openFolder(drives_[static_cast<std::size_t>(index)].mountPath, folder);
+    // Where no listed drive holds the folder, its path is shown from the root.
+    folders_.openFolder(index < 0 ? "/" : drives_[static_cast<std::size_t>(index)].mountPath,
+                        folder);
 }
 
 void DriveComboBox::chooseDrive(int index) {

@@ -19,7 +19,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <unistd.h>
+#include <filesystem>
 
 using namespace tondril;
 
@@ -46,15 +46,9 @@ template <typename Control> Control* place(Control* control, const char* name, Q
 }
 
 std::string currentFolder() {
-    std::string path(4096, '\0');
-    while (::getcwd(path.data(), path.size()) == nullptr) {
-        if (errno != ERANGE) {
-            return "/";
-        }
-        path.resize(path.size() * 2);
-    }
-    path.resize(std::char_traits<char>::length(path.c_str()));
-    return path;
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? std::string("/") : folder.string();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "backup.hpp"
 
+#include "error_numbers.hpp"
 #include "selected_lines.hpp"
 
 #include <vector>
@@ -18,6 +19,10 @@ public:
         : fileSystem_(fileSystem), record_(record) {}
 
     void copy(const std::string& name, const std::string& copyPath) {
+        if (name.find('/') != std::string::npos) {
+            record_.store(fault::badName); // a copy path must stay inside the backup folder
+            return;
+        }
         const OpenResult source = fileSystem_.openExisting(name);
         if (source.error != 0) {
             // No copy at all, and the real cause stays on record.

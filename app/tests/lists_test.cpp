@@ -162,9 +162,8 @@ void ListsTest::driveKeepsItsLastFolderAndAFailedChangeStays() {
     const auto fixed = [](std::string path) {
         return tondril::Drive{std::move(path), tondril::DriveKind::fixed, {}};
     };
-    tondril::DriveComboBox drives(
-        folders, {fixed(first.path().toStdString()), fixed(second.path().toStdString()),
-                  fixed(missing)});
+    tondril::DriveComboBox drives(folders, {fixed(first.path().toStdString()),
+                                            fixed(second.path().toStdString()), fixed(missing)});
     drives.openFolder(first.path().toStdString());
     ModalBoxCloser boxes;
     const auto choose = [&](int index) { // as a user's pick in the drop-down does it

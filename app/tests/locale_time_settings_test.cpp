@@ -14,11 +14,16 @@ private slots:
 void LocaleTimeSettingsTest::readsEachShape_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("German, 24-hour") << "de_DE" << "Tondril-14-05-09";
-    QTest::newRow("US English, 12-hour") << "en_US" << "Tondril-2-05-09 PM";
-    QTest::newRow("Korean, marker first") << "ko_KR" << "Tondril-오후 2-05-09";
-    QTest::newRow("Finnish, dot separator") << "fi_FI" << "Tondril-14.05.09";
-    QTest::newRow("C") << "C" << "Tondril-14-05-09";
+    QTest::newRow("German, 24-hour") << "de_DE"
+                                     << "Tondril-14-05-09";
+    QTest::newRow("US English, 12-hour") << "en_US"
+                                         << "Tondril-2-05-09 PM";
+    QTest::newRow("Korean, marker first") << "ko_KR"
+                                          << "Tondril-오후 2-05-09";
+    QTest::newRow("Finnish, dot separator") << "fi_FI"
+                                            << "Tondril-14.05.09";
+    QTest::newRow("C") << "C"
+                       << "Tondril-14-05-09";
 }
 
 void LocaleTimeSettingsTest::readsEachShape() {

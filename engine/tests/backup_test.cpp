@@ -194,5 +194,16 @@ TEST_F(Backup, FileOnAReadOnlyMountIsCopiedInFull) {
     EXPECT_EQ(readFile("2-other.txt"), "other");
 }
 
+TEST_F(Backup, ALineThatIsAPathNeverLeavesTheFolder) {
+    std::filesystem::create_directory("sub");
+    writeFile("sub/x", "x");
+    host.selectAll({"sub/x"});
+    run();
+    EXPECT_EQ(host.boxText, "Ungültiger Dateiname.");
+    EXPECT_EQ(readFile("sub/x"), "x");
+    EXPECT_FALSE(exists(backupFolder + "/sub"));
+    EXPECT_FALSE(exists("1-sub"));
+}
+
 } // namespace
 } // namespace tondril
