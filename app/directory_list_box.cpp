@@ -4,7 +4,6 @@
 #include "error_box.hpp"
 #include "failure_report.hpp"
 #include "file_listing.hpp"
-
 #include "locale_order.hpp"
 
 #include <QKeyEvent>

@@ -1,7 +1,6 @@
 #include "file_list_model.hpp"
 
 #include "byte_text.hpp"
-
 #include "locale_order.hpp"
 
 #include <QSize>

@@ -32,6 +32,7 @@ private slots:
     void runRenamesInListOrderAndRereadsBothLists();
     void runWithAFailedCopyShowsTheBoxAndKeepsTheLines();
     void runRenamesANameThatIsNotUtf8();
+    void statusLinePaintsSlowStepsAndPhaseEnds();
     void helpShowsTheMainTopic();
     void helpReportsAMissingFileInItsOwnWindow();
 };
@@ -210,6 +211,53 @@ void WindowTest::runRenamesANameThatIsNotUtf8() {
         std::fopen((QFile::encodeName(fixture.path({})) + "/1-caf\xe9.txt").constData(), "r");
     QVERIFY(renamed != nullptr);
     std::fclose(renamed);
+}
+
+namespace {
+
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void WindowTest::statusLinePaintsSlowStepsAndPhaseEnds() {
+    WindowFixture fixture;
+    TForm1& form = fixture.form();
+    QApplication::processEvents();
+    PaintCounter counter;
+    form.Edit3->installEventFilter(&counter);
+    using tondril::StatusPaint;
+    struct Step {
+        const char* text;
+        StatusPaint paint;
+        int waitMs; // before the step, as a slow file would take
+        bool painted;
+    };
+    const Step steps[] = {
+        {" RENAME ato : 1-a", StatusPaint::whenDue, 20, true},
+        {" RENAME bto : 2-b", StatusPaint::whenDue, 0, false}, // within the same frame
+        {" RENAME cto : 3-c", StatusPaint::whenDue, 0, false},
+        {" RENAME dto : 4-d", StatusPaint::now, 0, true}, // the phase's last line
+        {" RENAME eto : 5-e", StatusPaint::whenDue, 20, true},
+        {" DONE", StatusPaint::now, 0, true},
+    };
+    for (const Step& step : steps) {
+        QTest::qSleep(step.waitMs);
+        const int before = counter.paints;
+        form.setStatusLine(step.text, step.paint);
+        QCOMPARE(counter.paints > before, step.painted);
+        if (step.painted) {
+            QCOMPARE(form.Edit3->text(), QString::fromLatin1(step.text));
+        }
+    }
 }
 
 void WindowTest::helpShowsTheMainTopic() {
