@@ -80,14 +80,18 @@ TEST_F(Faults, FullDiskWithoutShortWriteIsReported) {
 TEST_F(Faults, FolderThatRefusesWritesLosesNothing) {
     struct Case {
         const char* name;
-        std::string mount; // with DIR set
-        std::string undo;
+        const char* mount; // with DIR set
+        const char* lock;  // run once the files are there
+        const char* undo;  // run after the run, before the checks
         bool unprivileged;
     };
     const Case cases[] = {
-        {"read-only mount", "mount -t tmpfs -o size=1m tmpfs \"$DIR\"", "", false},
-        {"immutable folder", "mount -t tmpfs -o size=1m tmpfs \"$DIR\"", "chattr -i mnt", false},
-        {"unwritable for nobody", "mount -t tmpfs -o size=1m,mode=0755 tmpfs \"$DIR\"", "", true},
+        {"read-only mount", "mount -t tmpfs -o size=1m tmpfs \"$DIR\"", "mount -o remount,ro mnt",
+         "", false},
+        {"immutable folder", "mount -t tmpfs -o size=1m tmpfs \"$DIR\"", "chattr +i mnt",
+         "chattr -i mnt", false},
+        {"unwritable for nobody", "mount -t tmpfs -o size=1m,mode=0755 tmpfs \"$DIR\"", "", "",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,12 +101,8 @@ TEST_F(Faults, FolderThatRefusesWritesLosesNothing) {
         }
         writeFile("mnt/a.txt", "a");
         writeFile("mnt/b.txt", "b");
-        if (std::string_view(c.name) == "read-only mount") {
-            ASSERT_TRUE(test::shell("mount -o remount,ro mnt"));
-        } else if (std::string_view(c.name) == "immutable folder") {
-            if (!test::shell("chattr +i mnt 2>/dev/null")) {
-                GTEST_SKIP() << "chattr +i is not supported here";
-            }
+        if (*c.lock != '\0' && !test::shell(std::string(c.lock) + " 2>/dev/null")) {
+            GTEST_SKIP() << "not possible here: " << c.lock;
         }
         ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
         const auto before = filesIn("mnt");
@@ -118,7 +118,7 @@ TEST_F(Faults, FolderThatRefusesWritesLosesNothing) {
             ASSERT_EQ(::seteuid(0), 0);
         }
         std::filesystem::current_path(folder.path());
-        if (!c.undo.empty()) {
+        if (*c.undo != '\0') {
             ASSERT_TRUE(test::shell(c.undo));
         }
         EXPECT_EQ(host.boxText, "Dateizugriff verweigert.");
