@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
