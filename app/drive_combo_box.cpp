@@ -118,8 +118,13 @@ std::vector<Drive> mountedDrives() {
 DriveComboBox::DriveComboBox(DirectoryListBox& folders, std::vector<Drive> drives, QWidget* parent)
     : QComboBox(parent), folders_(folders), drives_(std::move(drives)) {
     setEditable(false);
+    std::map<DriveKind, QIcon> icons;
     for (const Drive& drive : drives_) {
-        addItem(style()->standardIcon(iconOf(drive.kind)), driveLine(drive));
+        auto [icon, isNew] = icons.try_emplace(drive.kind);
+        if (isNew) {
+            icon->second = style()->standardIcon(iconOf(drive.kind));
+        }
+        addItem(icon->second, driveLine(drive));
         folderOfDrive_[drive.mountPath] = drive.mountPath;
     }
     connect(this, &QComboBox::activated, this, &DriveComboBox::chooseDrive);

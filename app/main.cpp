@@ -11,6 +11,8 @@ int main(int argc, char* argv[]) {
     TForm1 Form1(QString::fromUtf8(tondril::config::helpFile));
     Form1.show();
     const int result = QApplication::exec();
-    Form1.helpViewer()->close();
+    if (tondril::HelpViewer* help = Form1.helpViewer()) {
+        help->close();
+    }
     return result;
 }

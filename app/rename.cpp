@@ -54,8 +54,7 @@ std::string currentFolder() {
 
 TForm1::TForm1(QString helpFile, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      timeSettings_(timeSettingsOf(QLocale::system())), helpFile_(std::move(helpFile)),
-      helpViewer_(new HelpViewer(this)) {
+      timeSettings_(timeSettingsOf(QLocale::system())), helpFile_(std::move(helpFile)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tondril - visit %1 for more freeware")
                        .arg(QString::fromUtf8(config::webAddress)));
@@ -184,6 +183,9 @@ void TForm1::Quit1Click() {
 }
 
 void TForm1::Instruction1Click() {
+    if (helpViewer_ == nullptr) {
+        helpViewer_ = new HelpViewer(this); // made when first asked for, not at start-up
+    }
     if (helpViewer_->showContents(helpFile_)) {
         const QString macro = QStringLiteral("JumpID(\"\",\"%1\")").arg(QStringLiteral("IDH_Main"));
         helpViewer_->runMacro(macro.left(helpCommandLimit));

@@ -58,6 +58,7 @@ public:
     QMenu* Help1;
     QAction* Instruction1;
 
+    // The help window, once Help > Instruction has opened it; null before.
     [[nodiscard]] tondril::HelpViewer* helpViewer() const { return helpViewer_; }
 
 public slots:
@@ -98,7 +99,7 @@ private:
     tondril::FailureRecord failureRecord_;
     tondril::TimeSettings timeSettings_;
     QString helpFile_;
-    tondril::HelpViewer* helpViewer_;
+    tondril::HelpViewer* helpViewer_ = nullptr;
     std::unique_ptr<tondril::StatusLine> statusLine_;
     bool outerSizeSet_ = false;
 };
