@@ -1,16 +1,23 @@
 # Shell helpers for running the window under a private X server; source this file.
 
-# Starts Xvfb on a free display, exports DISPLAY and sets xserver to its process.
+# Starts Xvfb on a display it chooses itself, exports DISPLAY and sets xserver to its
+# process.
 start_x_server() {
-    local number
-    for number in $(seq 200 20 399); do
-        [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] || break
-    done
-    export DISPLAY=:$number
-    Xvfb "$DISPLAY" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+    local numberFile
+    numberFile=$(mktemp)
+    unset DISPLAY
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$numberFile" >/dev/null 2>&1 &
     xserver=$!
     local _
-    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
+    for _ in $(seq 100); do
+        [ -z "${DISPLAY:-}" ] && [ -s "$numberFile" ] && export DISPLAY=:$(head -n 1 "$numberFile")
+        if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+            rm -f "$numberFile"
+            return 0
+        fi
+        sleep 0.1
+    done
+    rm -f "$numberFile"
     echo "Xvfb did not start" >&2
     return 1
 }
