@@ -22,19 +22,12 @@ FileListing listFilesByMask(FileSystem& fileSystem, const std::string& folder,
     }
     ListResult folderEntries = fileSystem.listFolder(folder);
     listing.error = folderEntries.error;
-    if (patterns.size() == 1) {
-        // The common case moves each name instead of copying it.
+    for (std::size_t index = 0; index < patterns.size(); ++index) {
+        // The last pattern's hits may take their names; no later pattern needs them.
+        const bool last = index + 1 == patterns.size();
         for (FolderEntry& entry : folderEntries.entries) {
-            if (entry.kind == EntryKind::regularFile && patterns.front().matches(entry.name)) {
-                listing.names.push_back(std::move(entry.name));
-            }
-        }
-        return listing;
-    }
-    for (const WildcardPattern& pattern : patterns) {
-        for (const FolderEntry& entry : folderEntries.entries) {
-            if (entry.kind == EntryKind::regularFile && pattern.matches(entry.name)) {
-                listing.names.push_back(entry.name);
+            if (entry.kind == EntryKind::regularFile && patterns[index].matches(entry.name)) {
+                listing.names.push_back(last ? std::move(entry.name) : entry.name);
             }
         }
     }
