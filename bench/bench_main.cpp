@@ -25,7 +25,7 @@ namespace {
 
 constexpr int repetitions = 5;
 // Copies wait on the disk, whose writeback makes single figures vary more.
-constexpr int backupRepetitions = 9;
+constexpr int backupRepetitions = 15;
 
 // The window opened in a folder, as the program opens it, with every file selected.
 std::unique_ptr<TForm1> openWindow(const std::string& folder) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <vector>
@@ -30,6 +31,9 @@ Medians compareMedians(int repetitions, const Side& measured, const Side& refere
     for (int i = 0; i < repetitions; ++i) {
         seconds.push_back(secondsOf(measured));
         referenceSeconds.push_back(secondsOf(reference));
+        if (std::getenv("TONDRIL_BENCH_SAMPLES") != nullptr) {
+            std::fprintf(stderr, "sample %.4f %.4f\n", seconds.back(), referenceSeconds.back());
+        }
     }
     return {median(seconds), median(referenceSeconds)};
 }
