@@ -32,6 +32,7 @@ private slots:
     void runRenamesInListOrderAndRereadsBothLists();
     void runWithAFailedCopyShowsTheBoxAndKeepsTheLines();
     void runRenamesANameThatIsNotUtf8();
+    void okPressedByKeyLeavesTheFocusWithTheWindow();
     void statusLinePaintsSlowStepsAndPhaseEnds();
     void helpShowsTheMainTopic();
     void helpReportsAMissingFileInItsOwnWindow();
@@ -258,6 +259,19 @@ void WindowTest::statusLinePaintsSlowStepsAndPhaseEnds() {
             QCOMPARE(form.Edit3->text(), QString::fromLatin1(step.text));
         }
     }
+}
+
+void WindowTest::okPressedByKeyLeavesTheFocusWithTheWindow() {
+    WindowFixture fixture({"a.txt"});
+    TForm1& form = fixture.form();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    fixture.selectAllFiles();
+    form.Button1->setFocus();
+    QVERIFY(form.Button1->hasFocus());
+    QTest::keyClick(form.Button1, Qt::Key_Space);
+    QCOMPARE(readFile(fixture.path("1-a.txt")), QByteArray("a.txt"));
+    QCOMPARE(QApplication::focusWidget(), &form);
 }
 
 void WindowTest::helpShowsTheMainTopic() {
