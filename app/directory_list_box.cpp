@@ -46,8 +46,8 @@ void DirectoryListBox::reread() {
     const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
     const auto addLine = [&](const std::string& path, const std::string& name, int level,
                              const QIcon& icon) {
-        auto* item =
-            new QListWidgetItem(icon, QString(level * indentPerLevel, ' ') + displayText(name));
+        auto* item = new QListWidgetItem(icon, QString(qsizetype{level} * indentPerLevel, ' ') +
+                                                   displayText(name));
         item->setData(pathRole, QByteArray::fromStdString(path));
         item->setSizeHint(QSize(-1, lineHeight));
         addItem(item);

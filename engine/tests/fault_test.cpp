@@ -129,6 +129,30 @@ TEST_F(Faults, FolderThatRefusesWritesLosesNothing) {
     }
 }
 
+TEST_F(Faults, FileTheUserCannotReadIsReportedAndStillRenamed) {
+    test::ImageMount tmpfs(folder.path() / "mnt", "true",
+                           "mount -t tmpfs -o size=1m,mode=0777 tmpfs \"$DIR\"");
+    if (!tmpfs.failure().empty()) {
+        GTEST_SKIP() << tmpfs.failure();
+    }
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+    std::filesystem::current_path("mnt");
+    writeFile("secret.txt", "secret");
+    writeFile("open.txt", "open");
+    ASSERT_EQ(::chmod("secret.txt", 0600), 0); // root's own, unreadable for nobody
+    host.selectAll({"open.txt", "secret.txt"});
+    host.backup = true;
+    ASSERT_EQ(::seteuid(65534), 0);
+    run();
+    ASSERT_EQ(::seteuid(0), 0);
+    EXPECT_EQ(host.boxText, "Dateizugriff verweigert.");
+    EXPECT_EQ(readFile(backupFolder + "/open.txt"), "open");
+    EXPECT_FALSE(test::exists(backupFolder + "/secret.txt"));
+    EXPECT_EQ(readFile("2-secret.txt"), "secret");
+    EXPECT_EQ(readFile("1-open.txt"), "open");
+    std::filesystem::current_path(folder.path());
+}
+
 TEST_F(Faults, ImmutableFileIsCopiedButKeepsItsName) {
     test::ImageMount tmpfs(folder.path() / "mnt", "true",
                            "mount -t tmpfs -o size=1m tmpfs \"$DIR\"");
