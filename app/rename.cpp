@@ -260,9 +260,21 @@ void TForm1::changeEvent(QEvent* event) {
 
 void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (!outerSizeSet_) {
-        // The outer size includes the frame, which is known only once the window shows.
-        outerSizeSet_ = true;
-        resize(size() + outerSize - frameGeometry().size());
+    fitOuterSize();
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    fitOuterSize();
+}
+
+// The outer size includes the window manager's frame, which is known only once the
+// window is framed: the first show or move after that sets the size, once.
+void TForm1::fitOuterSize() {
+    const QSize frame = frameGeometry().size() - size();
+    if (outerSizeSet_ || frame.isNull()) {
+        return;
     }
+    outerSizeSet_ = true;
+    resize(outerSize - frame);
 }

@@ -90,10 +90,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void createControls(QWidget* canvas);
     void createMenu();
+    void fitOuterSize();
 
     tondril::PosixFileSystem fileSystem_;
     tondril::FailureRecord failureRecord_;
