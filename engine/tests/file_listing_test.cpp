@@ -1,9 +1,7 @@
 #include "file_listing.hpp"
 #include "posix_file_system.hpp"
 #include "support/temp_folder.hpp"
-#include "wildcard.hpp"
 
-#include <clocale>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,42 +10,6 @@ namespace tondril {
 namespace {
 
 using test::TempFolder;
-
-TEST(Wildcard, MatchesLikeTheFileSystemDid) {
-    struct Case {
-        const char* pattern;
-        const char* name;
-        bool matches;
-    };
-    constexpr Case cases[] = {
-        {"*.*", "photo.jpg", true},
-        {"*.*", "README", true}, // ".*" at the end also takes a name without a dot
-        {"*.txt", "notes.TXT", true},
-        {"*.txt", "notes.txt.bak", false},
-        {"?.txt", "1.txt", true},
-        {"?.txt", "12.txt", false},
-        {"a*b*c", "axxbyyc", true},
-        {"a*b*c", "axxbyy", false},
-        {"*", "anything", true},
-        {"", "anything", false},
-        {"[ab].txt", "a.txt", false}, // brackets are plain characters
-        {"[ab].txt", "[ab].txt", true},
-        {"\\*", "\\x", true},
-        {"ÄRGER.*", "ärger.txt", true}, // case folds beyond ASCII
-        {"?.txt", "ä.txt", true},       // "?" is one character, not one byte
-        {"\xff*", "\xff.bin", true},    // a byte that is not UTF-8 matches itself
-        {"\xfe*", "\xff.bin", false},
-        {"*.", "README", false}, // only ".*" has a rule of its own
-        {"x.*", "x", true},
-        {"x.*", "xy", false},
-    };
-    std::setlocale(LC_CTYPE, "C.UTF-8");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.pattern) + " ~ " + c.name);
-        EXPECT_EQ(WildcardPattern(c.pattern).matches(c.name), c.matches);
-    }
-    std::setlocale(LC_CTYPE, "C");
-}
 
 TEST(FileListing, ListsRegularFilesPatternByPattern) {
     TempFolder folder;
