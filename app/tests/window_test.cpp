@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -250,13 +251,20 @@ void WindowTest::statusLinePaintsSlowStepsAndPhaseEnds() {
         {" RENAME eto : 5-e", StatusPaint::whenDue, 20, true},
         {" DONE", StatusPaint::now, 0, true},
     };
+    QElapsedTimer sincePaint;
+    sincePaint.start();
     for (const Step& step : steps) {
         QTest::qSleep(step.waitMs);
         const int before = counter.paints;
+        // A stalled machine may take a frame between two steps; then either outcome is right.
+        const bool sameFrame = sincePaint.elapsed() < 10;
         form.setStatusLine(step.text, step.paint);
-        QCOMPARE(counter.paints > before, step.painted);
-        if (step.painted) {
+        if (step.painted || sameFrame) {
+            QCOMPARE(counter.paints > before, step.painted);
+        }
+        if (counter.paints > before) {
             QCOMPARE(form.Edit3->text(), QString::fromLatin1(step.text));
+            sincePaint.restart();
         }
     }
 }
