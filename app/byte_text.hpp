@@ -3,6 +3,7 @@
 #include <QString>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tondril {
 
@@ -10,5 +11,6 @@ namespace tondril {
 // UTF-8 shows with replacement marks but keeps its own bytes.
 [[nodiscard]] QString displayText(std::string_view bytes);
 [[nodiscard]] std::string bytesOf(const QString& text);
+[[nodiscard]] std::vector<QString> displayTexts(const std::vector<std::string>& names);
 
 } // namespace tondril

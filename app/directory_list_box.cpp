@@ -28,16 +28,15 @@ DirectoryListBox::DirectoryListBox(FileSystem& fileSystem, QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
-bool DirectoryListBox::openFolder(const std::string& root, const std::string& folder) {
+void DirectoryListBox::openFolder(const std::string& root, const std::string& folder) {
     if (const int error = fileSystem_.setCurrentFolder(folder); error != 0) {
         showErrorBox(this, failureText(error));
-        return false;
+        return;
     }
     root_ = root;
     folder_ = folder;
     reread();
     emit folderChanged(folder_);
-    return true;
 }
 
 void DirectoryListBox::reread() {
@@ -73,11 +72,7 @@ void DirectoryListBox::reread() {
     setCurrentRow(count() - 1);
 
     const FileListing subfolders = listSubfolders(fileSystem_, folder_);
-    std::vector<QString> texts;
-    for (const std::string& name : subfolders.names) {
-        texts.push_back(displayText(name));
-    }
-    for (const std::size_t index : localeOrder(texts)) {
+    for (const std::size_t index : localeOrder(displayTexts(subfolders.names))) {
         const std::string& name = subfolders.names[index];
         addLine(joinPath(folder_, name), name, level, closedIcon);
     }

@@ -18,7 +18,7 @@ public:
 
     // Makes the folder current and shows it; reports a folder that cannot be entered and
     // then stays where it was. root is the path of the drive that holds it.
-    bool openFolder(const std::string& root, const std::string& folder);
+    void openFolder(const std::string& root, const std::string& folder);
     void reread();
 
     [[nodiscard]] const std::string& folder() const { return folder_; }

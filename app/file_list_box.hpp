@@ -25,7 +25,6 @@ public:
     void setMask(const QString& mask);
     void reread();
 
-    [[nodiscard]] const QString& mask() const { return mask_; }
     [[nodiscard]] int lineCount() const { return model_.rowCount(); }
     [[nodiscard]] std::string_view line(int row) const { return model_.line(row).bytes; }
     [[nodiscard]] bool isSelected(int row) const {

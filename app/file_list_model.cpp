@@ -8,11 +8,7 @@
 namespace tondril {
 
 void FileListModel::setNames(std::vector<std::string> names) {
-    std::vector<QString> texts;
-    texts.reserve(names.size());
-    for (const std::string& name : names) {
-        texts.push_back(displayText(name));
-    }
+    std::vector<QString> texts = displayTexts(names);
     const std::vector<std::size_t> order = localeOrder(texts);
 
     beginResetModel();

@@ -38,12 +38,8 @@ std::unique_ptr<TForm1> openWindow(const std::string& folder) {
 }
 
 std::vector<std::string> inListOrder(const std::vector<std::string>& names) {
-    std::vector<QString> texts;
-    for (const std::string& name : names) {
-        texts.push_back(displayText(name));
-    }
     std::vector<std::string> ordered;
-    for (const std::size_t index : localeOrder(texts)) {
+    for (const std::size_t index : localeOrder(displayTexts(names))) {
         ordered.push_back(names[index]);
     }
     return ordered;
