@@ -1,4 +1,4 @@
-#include "byte_text.hpp"
+#include "app/byte_text.hpp"
 
 namespace tondril {
 

@@ -1,10 +1,10 @@
-#include "directory_list_box.hpp"
+#include "app/directory_list_box.hpp"
 
-#include "byte_text.hpp"
-#include "error_box.hpp"
-#include "failure_report.hpp"
-#include "file_listing.hpp"
-#include "locale_order.hpp"
+#include "app/byte_text.hpp"
+#include "app/error_box.hpp"
+#include "app/locale_order.hpp"
+#include "engine/failure_report.hpp"
+#include "engine/fs/file_listing.hpp"
 
 #include <QKeyEvent>
 #include <QStyle>
@@ -29,8 +29,8 @@ DirectoryListBox::DirectoryListBox(FileSystem& fileSystem, QWidget* parent)
 }
 
 void DirectoryListBox::openFolder(const std::string& root, const std::string& folder) {
-    if (const int error = fileSystem_.setCurrentFolder(folder); error != 0) {
-        showErrorBox(this, failureText(error));
+    if (const Failure failure = fileSystem_.setCurrentFolder(folder); failure != Failure::none) {
+        showErrorBox(this, failureText(failure));
         return;
     }
     root_ = root;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "file_system.hpp"
+#include "engine/fs/file_system.hpp"
 
 #include <QListWidget>
 #include <string>

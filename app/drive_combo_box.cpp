@@ -1,6 +1,6 @@
-#include "drive_combo_box.hpp"
+#include "app/drive_combo_box.hpp"
 
-#include "directory_list_box.hpp"
+#include "app/directory_list_box.hpp"
 
 #include <QFile>
 #include <QFileInfo>

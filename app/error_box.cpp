@@ -1,6 +1,6 @@
-#include "error_box.hpp"
+#include "app/error_box.hpp"
 
-#include "byte_text.hpp"
+#include "app/byte_text.hpp"
 
 #include <QCoreApplication>
 #include <QMessageBox>

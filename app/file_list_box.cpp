@@ -1,9 +1,9 @@
-#include "file_list_box.hpp"
+#include "app/file_list_box.hpp"
 
-#include "byte_text.hpp"
-#include "error_box.hpp"
-#include "failure_report.hpp"
-#include "file_listing.hpp"
+#include "app/byte_text.hpp"
+#include "app/error_box.hpp"
+#include "engine/failure_report.hpp"
+#include "engine/fs/file_listing.hpp"
 
 namespace tondril {
 namespace {
@@ -37,18 +37,26 @@ void FileListBox::setMask(const QString& mask) {
 }
 
 void FileListBox::reread() {
-    if (const int error = fileSystem_.setCurrentFolder(folder_); error != 0) {
-        showErrorBox(this, failureText(error));
+    // Outside a run the record is always clear, whatever happens to the folder.
+    const std::optional<std::string> report = takeFailureReport(record_);
+    if (const Failure failure = fileSystem_.setCurrentFolder(folder_); failure != Failure::none) {
+        // Lines of a folder that cannot be entered would be renamed in another one.
+        model_.setNames({});
+        linesFolder_.clear();
+        showErrorBox(this, failureText(failure));
         return;
     }
-    if (const auto report = takeFailureReport(record_)) {
-        showErrorBox(this, *report);
+    if (report && linesFolder_ == folder_) {
+        showErrorBox(this, *report); // the lines stay as they were before the run
         return;
     }
     FileListing listing = listFilesByMask(fileSystem_, ".", bytesOf(mask_));
     model_.setNames(std::move(listing.names));
-    if (listing.error != 0) {
-        showErrorBox(this, failureText(listing.error));
+    linesFolder_ = folder_;
+    if (report) {
+        showErrorBox(this, *report);
+    } else if (listing.failure != Failure::none) {
+        showErrorBox(this, failureText(listing.failure));
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "failure_record.hpp"
-#include "file_list_model.hpp"
-#include "file_system.hpp"
+#include "app/file_list_model.hpp"
+#include "engine/failure_record.hpp"
+#include "engine/fs/file_system.hpp"
 
 #include <QListView>
 #include <string>
@@ -13,7 +13,8 @@ namespace tondril {
 
 // The file list: the regular files of its folder that the filter mask matches, sorted,
 // with extended selection. Reading it first makes its folder the current folder, then
-// reports a file failure left on record instead of changing its lines.
+// reports a file failure left on record instead of changing its lines. Its lines are
+// always those of the current folder, or none.
 class FileListBox : public QListView {
     Q_OBJECT
 
@@ -40,6 +41,7 @@ private:
     FailureRecord& record_;
     FileListModel model_;
     std::string folder_;
+    std::string linesFolder_; // where the lines were read; empty when there are none
     QString mask_ = QStringLiteral("*.*");
     // One flag per line, kept in step with the view's selection, so that asking a line's
     // state costs nothing however large the selection.

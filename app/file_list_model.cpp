@@ -1,7 +1,7 @@
-#include "file_list_model.hpp"
+#include "app/file_list_model.hpp"
 
-#include "byte_text.hpp"
-#include "locale_order.hpp"
+#include "app/byte_text.hpp"
+#include "app/locale_order.hpp"
 
 #include <QSize>
 

@@ -1,4 +1,4 @@
-#include "help_viewer.hpp"
+#include "app/help_viewer.hpp"
 
 #include <QFile>
 #include <QRegularExpression>

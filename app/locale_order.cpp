@@ -1,4 +1,4 @@
-#include "locale_order.hpp"
+#include "app/locale_order.hpp"
 
 #include <QCollator>
 #include <QLocale>

@@ -1,6 +1,6 @@
-#include "locale_time_settings.hpp"
+#include "app/locale_time_settings.hpp"
 
-#include "byte_text.hpp"
+#include "app/byte_text.hpp"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "time_text.hpp"
+#include "engine/time_text.hpp"
 
 #include <QLocale>
 

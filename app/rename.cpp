@@ -1,38 +1,46 @@
-#include "rename.hpp"
+#include "app/rename.hpp"
 
-#include "byte_text.hpp"
-#include "directory_list_box.hpp"
-#include "drive_combo_box.hpp"
-#include "file_list_box.hpp"
-#include "help_viewer.hpp"
-#include "locale_time_settings.hpp"
-#include "rename_run.hpp"
-#include "start_number_scroll_bar.hpp"
-#include "tondril_config.hpp"
+#include "app/byte_text.hpp"
+#include "app/directory_list_box.hpp"
+#include "app/drive_combo_box.hpp"
+#include "app/file_list_box.hpp"
+#include "app/help_viewer.hpp"
+#include "app/locale_time_settings.hpp"
+#include "app/start_number_scroll_bar.hpp"
+#include "app/tondril_config.hpp"
+#include "engine/rename_run.hpp"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QEvent>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <filesystem>
+#include <thread>
 
 using namespace tondril;
 
 namespace {
 
 const QColor clOlive(128, 128, 0);
-// The area the controls cover, with a small margin; scroll bars show below this size.
-constexpr QSize canvasSize(416, 372);
-constexpr QSize outerSize(421, 416);
+// Exactly the area the controls cover; scroll bars show only below this size.
+constexpr QSize canvasSize(408, 365);
+// The client area below the menu bar that the window had where it was first made, whatever
+// the window manager's frame and the menu bar's height are here.
+constexpr QSize clientSize(413, 370);
 constexpr QPoint windowPlace(213, 78);
 constexpr int helpCommandLimit = 255;
 
 QFont windowFont() {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    // DejaVu Sans comes with the program, so the desktop's default face, often one with
+    // taller lines, never stands in for the face the sizes were made for.
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
     font.setPixelSize(11);
     font.setStretch(QFont::Condensed);
     return font;
@@ -63,7 +71,6 @@ TForm1::TForm1(QString helpFile, QWidget* parent)
     framePalette.setColor(QPalette::Window, framePalette.color(QPalette::Light));
     setPalette(framePalette);
     move(windowPlace);
-    resize(outerSize);
 
     auto* scrollArea = new QScrollArea(this);
     scrollArea->setObjectName(QStringLiteral("ScrollArea"));
@@ -74,6 +81,7 @@ TForm1::TForm1(QString helpFile, QWidget* parent)
     scrollArea->setWidget(canvas);
     setCentralWidget(scrollArea);
     createMenu();
+    resize(clientSize.width(), clientSize.height() + MainMenu1->sizeHint().height());
     DriveComboBox1->setFocus(); // the first control of the tab order starts with the focus
     FormCreate();
 }
@@ -103,7 +111,7 @@ void TForm1::createControls(QWidget* canvas) {
     statusPalette.setColor(QPalette::Text, statusPalette.color(QPalette::ToolTipBase));
     Edit3->setPalette(statusPalette);
     Edit3->setFont(windowFont());
-    statusLine_ = std::make_unique<StatusLine>(Edit3);
+    statusLine_ = new StatusLine(Edit3);
 
     ScrollBar1 = place(new StartNumberScrollBar(canvas), "ScrollBar1", {212, 318, 13, 16});
     Panel1 = place(new QLabel(QStringLiteral("1"), canvas), "Panel1", {167, 317, 42, 17});
@@ -175,7 +183,15 @@ void TForm1::CheckBox1Click() {
 }
 
 void TForm1::Button1Click() {
+    if (running_) {
+        return;
+    }
+    running_ = true;
     runRename(*this, fileSystem_, failureRecord_, timeSettings_, localTimeOfDay());
+    running_ = false;
+    if (closeRequested_) {
+        close();
+    }
 }
 
 void TForm1::Quit1Click() {
@@ -214,6 +230,19 @@ std::string TForm1::patternText() const {
 
 int TForm1::startNumber() const {
     return ScrollBar1->value();
+}
+
+void TForm1::runFileSteps(const std::function<void()>& steps) {
+    // The window goes on painting and answering the window manager; user input waits.
+    QEventLoop waiting;
+    statusLine_->startFrames();
+    std::thread worker([&] {
+        steps();
+        QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    waiting.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    statusLine_->stopFrames();
 }
 
 void TForm1::setStatusLine(std::string_view text, StatusPaint paint) {
@@ -258,23 +287,12 @@ void TForm1::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
 }
 
-void TForm1::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    fitOuterSize();
-}
-
-void TForm1::moveEvent(QMoveEvent* event) {
-    QMainWindow::moveEvent(event);
-    fitOuterSize();
-}
-
-// The outer size includes the window manager's frame, which is known only once the
-// window is framed: the first show or move after that sets the size, once.
-void TForm1::fitOuterSize() {
-    const QSize frame = frameGeometry().size() - size();
-    if (outerSizeSet_ || frame.isNull()) {
+void TForm1::closeEvent(QCloseEvent* event) {
+    // A run is never cut short: the window closes once it has ended.
+    if (running_) {
+        closeRequested_ = true;
+        event->ignore();
         return;
     }
-    outerSizeSet_ = true;
-    resize(outerSize - frame);
+    QMainWindow::closeEvent(event);
 }

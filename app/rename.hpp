@@ -1,14 +1,14 @@
 #pragma once
 
-#include "failure_record.hpp"
-#include "posix_file_system.hpp"
-#include "run_host.hpp"
-#include "status_line.hpp"
-#include "time_text.hpp"
+#include "app/status_line.hpp"
+#include "engine/failure_record.hpp"
+#include "engine/fs/posix_file_system.hpp"
+#include "engine/run_host.hpp"
+#include "engine/time_text.hpp"
 
 #include <QMainWindow>
 #include <QString>
-#include <memory>
+#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -79,6 +79,7 @@ public:
     std::string patternText() const override;
     int startNumber() const override;
     bool backupEnabled() const override { return BackupEnabled; }
+    void runFileSteps(const std::function<void()>& steps) override;
     void setStatusLine(std::string_view text, tondril::StatusPaint paint) override;
     void setOkEnabled(bool enabled) override;
     void showBusyCursor() override;
@@ -89,19 +90,18 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void createControls(QWidget* canvas);
     void createMenu();
-    void fitOuterSize();
 
     tondril::PosixFileSystem fileSystem_;
     tondril::FailureRecord failureRecord_;
     tondril::TimeSettings timeSettings_;
     QString helpFile_;
     tondril::HelpViewer* helpViewer_ = nullptr;
-    std::unique_ptr<tondril::StatusLine> statusLine_;
-    bool outerSizeSet_ = false;
+    tondril::StatusLine* statusLine_ = nullptr; // owned by Edit3
+    bool running_ = false;
+    bool closeRequested_ = false; // during a run, which the close waits for
 };

@@ -1,4 +1,4 @@
-#include "start_number_scroll_bar.hpp"
+#include "app/start_number_scroll_bar.hpp"
 
 #include <QKeyEvent>
 

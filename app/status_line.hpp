@@ -1,8 +1,10 @@
 #pragma once
 
-#include "run_host.hpp"
+#include "engine/run_host.hpp"
 
-#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -10,18 +12,29 @@ class QLineEdit;
 
 namespace tondril {
 
-// Shows the run's steps in the status box, painted at once without the event loop. Lines
-// that come faster than the screen refreshes are coalesced: each line is painted when a
-// frame's time has passed since the last paint, and the last line of a phase always.
-class StatusLine {
-public:
-    explicit StatusLine(QLineEdit* box) : box_(box) {}
+// Shows the run's steps in the status box. Lines may come from the thread that runs the
+// file steps, faster than the screen refreshes: the newest is painted once a display
+// frame, and the last line of a phase before the run goes on.
+class StatusLine : public QObject {
+    Q_OBJECT
 
+public:
+    explicit StatusLine(QLineEdit* box);
+
+    // From any thread.
     void show(std::string_view text, StatusPaint paint);
+    // While the file steps run: paint the newest line every frame.
+    void startFrames();
+    void stopFrames();
 
 private:
+    void paintNewest();
+
     QLineEdit* box_;
-    QElapsedTimer sincePaint_;
+    QTimer frame_;
+    std::mutex mutex_;
+    std::string newest_;
+    bool unpainted_ = false;
 };
 
 } // namespace tondril

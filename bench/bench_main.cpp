@@ -1,14 +1,14 @@
 // Speed of a whole run, of the backup step and of the file list, each beside a reference
 // measured in the same process. Run by bench/run; never part of the test suite.
-#include "backup.hpp"
-#include "byte_text.hpp"
-#include "file_list_box.hpp"
-#include "fixture.hpp"
-#include "locale_order.hpp"
-#include "measure.hpp"
-#include "posix_file_system.hpp"
-#include "references.hpp"
-#include "rename.hpp"
+#include "app/byte_text.hpp"
+#include "app/file_list_box.hpp"
+#include "app/locale_order.hpp"
+#include "app/rename.hpp"
+#include "bench/fixture.hpp"
+#include "bench/measure.hpp"
+#include "bench/references.hpp"
+#include "engine/backup.hpp"
+#include "engine/fs/posix_file_system.hpp"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -96,13 +96,20 @@ void benchBackup(const std::string& root, std::size_t count, std::size_t mebibyt
         std::filesystem::remove_all(folder.path() + "/" + backupName);
         ::sync();
     };
-    const Side backup{removeCopies, [&] { makeBackup(*form, fileSystem, record, backupName); }};
+    std::vector<std::string_view> lines;
+    for (int index = 0; index < form->lineCount(); ++index) {
+        lines.push_back(form->line(index));
+    }
+    const Side backup{removeCopies, [&] {
+                          form->runFileSteps(
+                              [&] { makeBackup(*form, fileSystem, record, backupName, lines); });
+                      }};
     const Side reference{removeCopies, [&] {
                              std::filesystem::create_directory(folder.path() + "/" + backupName);
                              systemCopy(folder.path(), names, folder.path() + "/" + backupName);
                          }};
     const Medians medians = compareMedians(backupRepetitions, backup, reference);
-    if (record.take() != 0) {
+    if (record.take() != Failure::none) {
         std::fprintf(stderr, "the backup failed\n");
     }
     removeCopies();

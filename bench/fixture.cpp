@@ -1,4 +1,4 @@
-#include "fixture.hpp"
+#include "bench/fixture.hpp"
 
 #include <array>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // Starts either the Tondril window or an empty main window and ends at its first paint,
 // so that bench/run can time start-up to the first painted window as whole processes.
-#include "rename.hpp"
+#include "app/rename.hpp"
 
 #include <QApplication>
 #include <QMainWindow>

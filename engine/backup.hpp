@@ -1,18 +1,29 @@
 #pragma once
 
-#include "failure_record.hpp"
-#include "file_system.hpp"
-#include "run_host.hpp"
+#include "engine/failure_record.hpp"
+#include "engine/fs/file_system.hpp"
+#include "engine/run_host.hpp"
+#include "engine/time_text.hpp"
 
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace tondril {
 
-// Makes the backup folder in the current folder and copies every selected file into it
-// under its own name. Failures go to the record and never stop the step; when the folder
-// cannot be made, nothing is copied, since the run must never write into a folder that it
-// did not create.
+// "Tondril-" and the time text, with ":" turned into "-" (and "/", which no folder name
+// can hold) so that it makes a name in the current folder.
+[[nodiscard]] std::string backupFolderName(const TimeSettings& settings, TimeOfDay time);
+
+// The name a copy has while it is written; no listed file can have it, and what an
+// ended program leaves under it is marked incomplete by it.
+inline constexpr std::string_view incompleteCopyName = ".incomplete";
+
+// Makes the backup folder in the current folder, readable by its owner alone, and copies
+// the named files into it under their own names. Failures go to the record and never stop
+// the step; when the folder cannot be made, nothing is copied, since the run must never
+// write into a folder that it did not create.
 void makeBackup(RunHost& host, FileSystem& fileSystem, FailureRecord& record,
-                const std::string& folderName);
+                const std::string& folderName, std::span<const std::string_view> names);
 
 } // namespace tondril

@@ -1,25 +1,27 @@
 #pragma once
 
+#include "engine/fs/failure.hpp"
+
 namespace tondril {
 
-// The record of the last file failure: each failure replaces the number before it, and
+// The record of the last file failure: each failure replaces the one before it, and
 // reading the record clears it.
 class FailureRecord {
 public:
-    void store(int number) noexcept {
-        if (number != 0) {
-            number_ = number;
+    void store(Failure failure) noexcept {
+        if (failure != Failure::none) {
+            failure_ = failure;
         }
     }
 
-    [[nodiscard]] int take() noexcept {
-        const int number = number_;
-        number_ = 0;
-        return number;
+    [[nodiscard]] Failure take() noexcept {
+        const Failure failure = failure_;
+        failure_ = Failure::none;
+        return failure;
     }
 
 private:
-    int number_ = 0;
+    Failure failure_ = Failure::none;
 };
 
 } // namespace tondril

@@ -1,10 +1,44 @@
-#include "rename_run.hpp"
+#include "engine/rename_run.hpp"
 
-#include "backup.hpp"
-#include "rename_rule.hpp"
-#include "selected_lines.hpp"
+#include "engine/backup.hpp"
+#include "engine/rename_rule.hpp"
+
+#include <vector>
 
 namespace tondril {
+namespace {
+
+// The selected lines in list order; the number of lines is taken once.
+std::vector<std::string_view> selectedLines(const RunHost& host) {
+    std::vector<std::string_view> lines;
+    lines.reserve(static_cast<std::size_t>(host.selectedCount()));
+    const int count = host.lineCount();
+    for (int index = 0; index < count; ++index) {
+        if (host.isSelected(index)) {
+            lines.push_back(host.line(index));
+        }
+    }
+    return lines;
+}
+
+void renameAll(RunHost& host, FileSystem& fileSystem, const PreparedPattern& pattern,
+               std::int32_t counter, const std::vector<std::string_view>& names) {
+    std::string status;
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        const std::string_view oldName = names[index];
+        const RenameResult result = applyRule(pattern, oldName, counter);
+        status.assign(" RENAME ").append(oldName).append("to : ").append(result.newName);
+        const bool last = index + 1 == names.size();
+        host.setStatusLine(status, last ? StatusPaint::now : StatusPaint::whenDue);
+        // A failed move leaves the file under its old name; the run goes on.
+        (void)fileSystem.move(std::string(oldName), result.newName);
+        if (result.counterAdvances) {
+            ++counter;
+        }
+    }
+}
+
+} // namespace
 
 void runRename(RunHost& host, FileSystem& fileSystem, FailureRecord& record,
                const TimeSettings& timeSettings, TimeOfDay now) {
@@ -15,21 +49,15 @@ void runRename(RunHost& host, FileSystem& fileSystem, FailureRecord& record,
     host.setOkEnabled(false);
     const PreparedPattern pattern = preparePattern(host.patternText());
     host.showBusyCursor();
-    if (host.backupEnabled()) {
-        makeBackup(host, fileSystem, record, folderName);
-    }
 
-    std::int32_t counter = host.startNumber();
-    forEachSelectedLine(host, [&](std::string_view oldName, bool last) {
-        const RenameResult result = applyRule(pattern, oldName, counter);
-        std::string status = " RENAME ";
-        status.append(oldName).append("to : ").append(result.newName);
-        host.setStatusLine(status, last ? StatusPaint::now : StatusPaint::whenDue);
-        // A failed move leaves the file under its old name; the run goes on.
-        (void)fileSystem.move(std::string(oldName), result.newName);
-        if (result.counterAdvances) {
-            ++counter;
+    const std::vector<std::string_view> names = selectedLines(host);
+    const bool backup = host.backupEnabled();
+    const std::int32_t startNumber = host.startNumber();
+    host.runFileSteps([&] {
+        if (backup) {
+            makeBackup(host, fileSystem, record, folderName, names);
         }
+        renameAll(host, fileSystem, pattern, startNumber, names);
     });
 
     host.restoreCursor();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -7,11 +8,12 @@ namespace tondril {
 
 // How soon a new status line must reach the screen.
 enum class StatusPaint {
-    whenDue, // may wait for the next display frame; a later line can replace it unseen
-    now,     // the last line of a phase: painted at once
+    whenDue, // at the next display frame; a later line can replace it unseen
+    now,     // the last line of a phase: painted before the run goes on
 };
 
-// What a rename run needs of the window that starts it.
+// What a rename run needs of the window that starts it. Everything but setStatusLine is
+// called on the window's thread.
 class RunHost {
 public:
     virtual ~RunHost() = default;
@@ -25,6 +27,11 @@ public:
     [[nodiscard]] virtual int startNumber() const = 0;
     [[nodiscard]] virtual bool backupEnabled() const = 0;
 
+    // Runs the run's file steps and returns when they are done. A window runs them on
+    // another thread and goes on painting meanwhile, without taking user input; the lines
+    // stay as they are until the steps are done.
+    virtual void runFileSteps(const std::function<void()>& steps) = 0;
+    // Called by the file steps, on whatever thread runs them.
     virtual void setStatusLine(std::string_view text, StatusPaint paint) = 0;
     virtual void setOkEnabled(bool enabled) = 0;
     virtual void showBusyCursor() = 0;

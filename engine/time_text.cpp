@@ -1,6 +1,5 @@
-#include "time_text.hpp"
+#include "engine/time_text.hpp"
 
-#include <algorithm>
 #include <ctime>
 
 namespace tondril {
@@ -32,13 +31,6 @@ std::string timeText(const TimeSettings& settings, TimeOfDay time) {
     }
     const std::string& marker = time.hour < 12 ? settings.amText : settings.pmText;
     return settings.markerFirst ? marker + ' ' + text : text + ' ' + marker;
-}
-
-std::string backupFolderName(const TimeSettings& settings, TimeOfDay time) {
-    std::string name = "Tondril-" + timeText(settings, time);
-    std::replace_if(
-        name.begin(), name.end(), [](char c) { return c == ':' || c == '/'; }, '-');
-    return name;
 }
 
 } // namespace tondril

@@ -28,8 +28,4 @@ struct TimeOfDay {
 // text on a 12-hour clock.
 [[nodiscard]] std::string timeText(const TimeSettings& settings, TimeOfDay time);
 
-// "Tondril-" and the time text, with ":" turned into "-" (and "/", which no folder name
-// can hold) so that it makes a name in the current folder.
-[[nodiscard]] std::string backupFolderName(const TimeSettings& settings, TimeOfDay time);
-
 } // namespace tondril

@@ -1,13 +1,14 @@
 // The drive, folder and file lists: mask, sorting, selection, and folders that cannot be
 // entered.
-#include "directory_list_box.hpp"
-#include "drive_combo_box.hpp"
-#include "file_list_box.hpp"
-#include "modal_box_closer.hpp"
-#include "posix_file_system.hpp"
-#include "window_fixture.hpp"
+#include "app/directory_list_box.hpp"
+#include "app/drive_combo_box.hpp"
+#include "app/file_list_box.hpp"
+#include "app/tests/modal_box_closer.hpp"
+#include "app/tests/window_fixture.hpp"
+#include "engine/fs/posix_file_system.hpp"
 
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
@@ -23,6 +24,7 @@ private slots:
     void linesSortWithCaseIgnored();
     void selectionFlagsFollowClicks();
     void enteringAVanishedFolderReportsAndStays();
+    void aRunInAVanishedFolderReportsOnceAndLeavesNoLines();
     void folderListOpensByEnterAndDoubleClick();
     void driveKeepsItsLastFolderAndAFailedChangeStays();
     void driveLinesFollowTheirKind_data();
@@ -129,6 +131,36 @@ void ListsTest::enteringAVanishedFolderReportsAndStays() {
     QCOMPARE(form.DirectoryListBox1->folder(), before);
     QCOMPARE(QDir::currentPath(), QDir(fixture.path({})).canonicalPath());
     QCOMPARE(fixture.fileLines(), QStringList{"a.txt"});
+}
+
+// The folder goes while its files are selected: the run reports it once, and no line of
+// it is ever renamed in the folder opened next.
+void ListsTest::aRunInAVanishedFolderReportsOnceAndLeavesNoLines() {
+    WindowFixture fixture({"a.txt"});
+    QDir(fixture.path({})).mkdir("sub");
+    writeFile(fixture.path("sub/a.txt"), "inner");
+    TForm1& form = fixture.form();
+    tondril::DirectoryListBox& folders = *form.DirectoryListBox1;
+    folders.reread();
+    folders.setCurrentItem(folders.findItems("sub", Qt::MatchEndsWith).front());
+    QTest::keyClick(&folders, Qt::Key_Return);
+    fixture.selectAllFiles();
+    QVERIFY(QDir(fixture.path("sub")).removeRecursively());
+
+    ModalBoxCloser boxes;
+    form.Button1Click();
+    QCOMPARE(boxes.texts, QStringList{"Datei nicht gefunden."});
+    QCOMPARE(fixture.fileLines(), QStringList{});
+
+    folders.setCurrentRow(folders.currentRow() - 1); // the parent's path line
+    QTest::keyClick(&folders, Qt::Key_Return);
+    QCOMPARE(QDir::currentPath(), QDir(fixture.path({})).canonicalPath());
+    QCOMPARE(fixture.fileLines(), QStringList{"a.txt"});
+    QCOMPARE(form.FileListBox1->selectedCount(), 0);
+    form.Button1Click();
+    QCOMPARE(boxes.texts, QStringList{"Datei nicht gefunden."}); // no second box
+    QCOMPARE(readFile(fixture.path("a.txt")), QByteArray("a.txt"));
+    QVERIFY(!QFile::exists(fixture.path("1-a.txt")));
 }
 
 void ListsTest::folderListOpensByEnterAndDoubleClick() {

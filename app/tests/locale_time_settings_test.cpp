@@ -1,5 +1,6 @@
 // The time settings read from a locale's own formats.
-#include "locale_time_settings.hpp"
+#include "app/locale_time_settings.hpp"
+#include "engine/backup.hpp"
 
 #include <QTest>
 

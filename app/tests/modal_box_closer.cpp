@@ -1,4 +1,4 @@
-#include "modal_box_closer.hpp"
+#include "app/tests/modal_box_closer.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>

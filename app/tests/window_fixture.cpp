@@ -1,7 +1,7 @@
-#include "window_fixture.hpp"
+#include "app/tests/window_fixture.hpp"
 
-#include "directory_list_box.hpp"
-#include "file_list_box.hpp"
+#include "app/directory_list_box.hpp"
+#include "app/file_list_box.hpp"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rename.hpp"
+#include "app/rename.hpp"
 
 #include <QStringList>
 #include <QTemporaryDir>

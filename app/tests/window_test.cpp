@@ -1,23 +1,25 @@
 // The window as a whole: its frame and controls, the start number, the backup switch,
 // a rename run from OK to the fresh lists, help and quit.
-#include "directory_list_box.hpp"
-#include "drive_combo_box.hpp"
-#include "file_list_box.hpp"
-#include "help_viewer.hpp"
-#include "modal_box_closer.hpp"
-#include "start_number_scroll_bar.hpp"
-#include "window_fixture.hpp"
+#include "app/directory_list_box.hpp"
+#include "app/drive_combo_box.hpp"
+#include "app/file_list_box.hpp"
+#include "app/help_viewer.hpp"
+#include "app/start_number_scroll_bar.hpp"
+#include "app/tests/modal_box_closer.hpp"
+#include "app/tests/window_fixture.hpp"
 
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 
 class WindowTest : public QObject {
     Q_OBJECT
@@ -74,7 +76,13 @@ void WindowTest::frameAndMenu() {
                                     Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
     QVERIFY(!(form.windowFlags() & buttons));
     QVERIFY(form.windowFlags() & Qt::WindowTitleHint);
-    QCOMPARE(form.frameGeometry().size(), QSize(421, 416));
+    // The client area below the menu bar, whatever the frame; the canvas is exactly the
+    // area the controls cover, so no scroll bar shows at start.
+    QCOMPARE(form.centralWidget()->size(), QSize(413, 370));
+    const auto* area = form.findChild<QScrollArea*>();
+    QCOMPARE(area->widget()->size(), QSize(408, 365));
+    QVERIFY(!area->horizontalScrollBar()->isVisible());
+    QVERIFY(!area->verticalScrollBar()->isVisible());
     QCOMPARE(form.findChild<QLineEdit*>("Edit1")->text(), QStringLiteral("#-*"));
     QCOMPARE(form.findChild<QLineEdit*>("Edit1")->maxLength(), 10);
     QCOMPARE(form.findChild<QLineEdit*>("Edit2")->text(), QStringLiteral("*.*"));
@@ -217,56 +225,51 @@ void WindowTest::runRenamesANameThatIsNotUtf8() {
 
 namespace {
 
-class PaintCounter : public QObject {
+// The texts of the status line at each of its paints.
+class PaintRecorder : public QObject {
 public:
-    int paints = 0;
+    QStringList painted;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        paints += event->type() == QEvent::Paint ? 1 : 0;
+        if (event->type() == QEvent::Paint) {
+            painted << static_cast<QLineEdit*>(watched)->text();
+        }
         return QObject::eventFilter(watched, event);
     }
 };
 
 } // namespace
 
+// The file steps run on a thread of their own while the window goes on: a slow step shows
+// its own line within a frame, the last line of a phase always shows, and the window's
+// own timers keep running.
 void WindowTest::statusLinePaintsSlowStepsAndPhaseEnds() {
     WindowFixture fixture;
     TForm1& form = fixture.form();
-    QApplication::processEvents();
-    PaintCounter counter;
-    form.Edit3->installEventFilter(&counter);
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    PaintRecorder recorder;
+    form.Edit3->installEventFilter(&recorder);
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(10);
     using tondril::StatusPaint;
-    struct Step {
-        const char* text;
-        StatusPaint paint;
-        int waitMs; // before the step, as a slow file would take
-        bool painted;
-    };
-    const Step steps[] = {
-        {" RENAME ato : 1-a", StatusPaint::whenDue, 20, true},
-        {" RENAME bto : 2-b", StatusPaint::whenDue, 0, false}, // within the same frame
-        {" RENAME cto : 3-c", StatusPaint::whenDue, 0, false},
-        {" RENAME dto : 4-d", StatusPaint::now, 0, true}, // the phase's last line
-        {" RENAME eto : 5-e", StatusPaint::whenDue, 20, true},
-        {" DONE", StatusPaint::now, 0, true},
-    };
-    QElapsedTimer sincePaint;
-    sincePaint.start();
-    for (const Step& step : steps) {
-        QTest::qSleep(step.waitMs);
-        const int before = counter.paints;
-        // A stalled machine may take a frame between two steps; then either outcome is right.
-        const bool sameFrame = sincePaint.elapsed() < 10;
-        form.setStatusLine(step.text, step.paint);
-        if (step.painted || sameFrame) {
-            QCOMPARE(counter.paints > before, step.painted);
-        }
-        if (counter.paints > before) {
-            QCOMPARE(form.Edit3->text(), QString::fromLatin1(step.text));
-            sincePaint.restart();
-        }
-    }
+    form.runFileSteps([&] {
+        form.setStatusLine(" SAVE to T: a", StatusPaint::whenDue);
+        form.setStatusLine(" SAVE to T: b", StatusPaint::now); // the phase's last line
+        form.setStatusLine(" RENAME ato : 1-a", StatusPaint::whenDue);
+        form.setStatusLine(" RENAME bto : 2-b", StatusPaint::whenDue); // then a slow move
+        QTest::qSleep(500);
+        form.setStatusLine(" RENAME cto : 3-c", StatusPaint::now);
+    });
+    QVERIFY2(ticks >= 10, "the window went on while the steps ran");
+    QVERIFY(recorder.painted.contains(QStringLiteral(" SAVE to T: b")));
+    QVERIFY2(recorder.painted.contains(QStringLiteral(" RENAME bto : 2-b")),
+             qPrintable(recorder.painted.join(QLatin1Char('|'))));
+    QCOMPARE(recorder.painted.last(), QStringLiteral(" RENAME cto : 3-c"));
+    form.setStatusLine(" DONE", StatusPaint::now);
+    QCOMPARE(recorder.painted.last(), QStringLiteral(" DONE"));
 }
 
 void WindowTest::okPressedByKeyLeavesTheFocusWithTheWindow() {

@@ -1,5 +1,5 @@
 // libFuzzer entry for the rename rule; built only with TONDRIL_FUZZ (clang).
-#include "rename_rule_invariants.hpp"
+#include "engine/fuzz/rename_rule_invariants.hpp"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "rename_rule_invariants.hpp"
+#include "engine/fuzz/rename_rule_invariants.hpp"
 
-#include "rename_rule.hpp"
+#include "engine/rename_rule.hpp"
 
 #include <algorithm>
 #include <string_view>

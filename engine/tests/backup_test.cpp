@@ -1,27 +1,30 @@
-#include "failure_record.hpp"
-#include "posix_file_system.hpp"
-#include "rename_run.hpp"
-#include "support/mounts.hpp"
-#include "support/recording_host.hpp"
-#include "support/temp_folder.hpp"
+#include "engine/backup.hpp"
+#include "engine/tests/support/folder_snapshot.hpp"
+#include "engine/tests/support/mounts.hpp"
+#include "engine/tests/support/run_fixture.hpp"
+#include "engine/tests/support/temp_folder.hpp"
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace tondril {
 namespace {
 
+using test::backupFolder;
 using test::exists;
 using test::patternedBytes;
 using test::readFile;
 using test::writeFile;
-
-const TimeSettings german{":", "", "", true, false, false};
-const std::string backupFolder = "Tondril-14-05-09";
 
 // The real file system, with faults that no real one makes on demand.
 class FaultyFileSystem : public PosixFileSystem {
@@ -29,36 +32,47 @@ public:
     bool refuseCopyRange = false;
     int failingRead = 0; // the read call, counted from 1, that fails with EIO
     int reads = 0;
+    std::function<void(std::size_t)> afterWrite; // called with the size of each write
 
-    IoResult copyRange(int fromFd, int toFd, std::size_t maxBytes) override {
+    [[nodiscard]] RangeResult copyRange(const FileHandle& from, const FileHandle& to,
+                                        std::uint64_t offset, std::size_t length) override {
         if (refuseCopyRange) {
-            return {0, 0, true};
+            return {0, Failure::none, true};
         }
-        return PosixFileSystem::copyRange(fromFd, toFd, maxBytes);
+        return PosixFileSystem::copyRange(from, to, offset, length);
     }
-    IoResult read(int fd, std::span<std::byte> buffer) override {
+    [[nodiscard]] IoResult readAt(const FileHandle& file, std::uint64_t offset,
+                                  std::span<std::byte> buffer) override {
         if (++reads == failingRead) {
-            return {0, 1000 + EIO};
+            return {0, failureFromErrno(EIO)};
         }
-        return PosixFileSystem::read(fd, buffer);
+        return PosixFileSystem::readAt(file, offset, buffer);
+    }
+    [[nodiscard]] IoResult writeAt(const FileHandle& file, std::uint64_t offset,
+                                   std::span<const std::byte> bytes) override {
+        const IoResult written = PosixFileSystem::writeAt(file, offset, bytes);
+        if (afterWrite) {
+            afterWrite(bytes.size());
+        }
+        return written;
     }
 };
 
-class Backup : public ::testing::Test {
+class Backup : public ::testing::Test, protected test::RunFixture {
 protected:
     Backup() {
         host.backup = true;
-        host.record = &record;
+        fileSystem = &faulty;
     }
 
-    void run(FileSystem& fileSystem) { runRename(host, fileSystem, record, german, {14, 5, 9}); }
-    void run() { run(fs); }
-
-    test::TempFolder folder;
-    FaultyFileSystem fs;
-    FailureRecord record;
-    test::RecordingHost host;
+    FaultyFileSystem faulty;
 };
+
+mode_t modeOf(const std::string& path) {
+    struct stat status {};
+    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+}
 
 TEST_F(Backup, CopiesEveryByteBeforeAnyRename) {
     const std::size_t sizes[] = {0, 2048, 2049, 1 << 20, (1 << 20) + 1, (3 << 20) + 17};
@@ -70,10 +84,9 @@ TEST_F(Backup, CopiesEveryByteBeforeAnyRename) {
             names.push_back("f" + std::to_string(size));
             writeFile(names.back(), patternedBytes(size, static_cast<unsigned>(size)));
         }
-        ASSERT_EQ(::chmod(names.back().c_str(), 0755), 0);
         host.selectAll(names);
         host.statusLines.clear();
-        fs.refuseCopyRange = byBlocks;
+        faulty.refuseCopyRange = byBlocks;
         run();
 
         EXPECT_TRUE(host.boxText.empty()) << host.boxText;
@@ -84,9 +97,35 @@ TEST_F(Backup, CopiesEveryByteBeforeAnyRename) {
             EXPECT_EQ(host.statusLines.at(i), " SAVE to " + backupFolder + ": " + names[i]);
             EXPECT_EQ(host.statusLines.at(names.size() + i).rfind(" RENAME " + names[i], 0), 0u);
         }
-        struct stat copy {};
-        ASSERT_EQ(::stat((backupFolder + "/" + names.back()).c_str(), &copy), 0);
-        EXPECT_EQ(copy.st_mode & 0111, 0u) << "a copy has plain attributes";
+        EXPECT_FALSE(exists(backupFolder + "/" + std::string(incompleteCopyName)));
+    }
+}
+
+// The folder is its owner's alone; a copy is never more readable than its file, never
+// read-only for its owner, and never set-user-ID.
+TEST_F(Backup, CopiesAreNoMoreReadableThanTheirFiles) {
+    struct Case {
+        mode_t file;
+        mode_t copy;
+    };
+    constexpr Case cases[] = {{0600, 0600}, {0400, 0600}, {0644, 0644},
+                              {0640, 0640}, {0755, 0755}, {04755, 0755}};
+    std::vector<std::string> names;
+    for (const Case& c : cases) {
+        names.push_back("mode" + std::to_string(c.file));
+        writeFile(names.back(), names.back());
+        ASSERT_EQ(::chmod(names.back().c_str(), c.file), 0);
+    }
+    host.selectAll(names);
+    const mode_t previousMask = ::umask(0);
+    run();
+    ::umask(previousMask);
+    EXPECT_TRUE(host.boxText.empty()) << host.boxText;
+    EXPECT_EQ(modeOf(backupFolder), 0700u);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(modeOf(backupFolder + "/" + names[i]), cases[i].copy);
+        EXPECT_EQ(readFile(backupFolder + "/" + names[i]), names[i]);
     }
 }
 
@@ -94,8 +133,8 @@ TEST_F(Backup, ReadFailingMidFileKeepsExactlyTheBytesBefore) {
     const std::string content = patternedBytes(3 << 20);
     writeFile("big", content);
     host.selectAll({"big"});
-    fs.refuseCopyRange = true;
-    fs.failingRead = 2;
+    faulty.refuseCopyRange = true;
+    faulty.failingRead = 2;
     run();
     EXPECT_EQ(readFile(backupFolder + "/big"), content.substr(0, 1 << 20));
     EXPECT_EQ(readFile("1-big"), content);
@@ -111,6 +150,9 @@ TEST_F(Backup, AFileThatCannotBeOpenedGetsNoCopyAndItsRealCause) {
     const Case cases[] = {
         {"vanished", [] {}, "Datei nicht gefunden."},
         {"fifo", [] { ASSERT_EQ(::mkfifo("fifo", 0600), 0); }, "Dateizugriff verweigert."},
+        // A file that never ends, planted by a link.
+        {"kernel", [] { std::filesystem::create_symlink("/proc/self/status", "kernel"); },
+         "Dateizugriff verweigert."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,7 +206,7 @@ TEST_F(Backup, FullDiskIsReportedAndLosesNoSourceByte) {
     if (!tmpfs.mounted()) {
         GTEST_SKIP() << tmpfs.failure();
     }
-    std::filesystem::current_path("small");
+    const test::InFolder inSmall("small");
     const std::string content = patternedBytes(40 << 10);
     writeFile("photo.jpg", content);
     host.selectAll({"photo.jpg"});
@@ -172,7 +214,6 @@ TEST_F(Backup, FullDiskIsReportedAndLosesNoSourceByte) {
     EXPECT_EQ(host.boxText, "Zu wenig Speicherplatz.");
     EXPECT_EQ(readFile("1-photo.jpg"), content);
     EXPECT_LT(readFile(backupFolder + "/photo.jpg").size(), content.size());
-    std::filesystem::current_path("..");
 }
 
 TEST_F(Backup, FileOnAReadOnlyMountIsCopiedInFull) {
@@ -204,6 +245,139 @@ TEST_F(Backup, ALineThatIsAPathNeverLeavesTheFolder) {
     EXPECT_FALSE(exists(backupFolder + "/sub"));
     EXPECT_FALSE(exists("1-sub"));
 }
+
+// A log that another program keeps writing to gets a copy of what it held when its copy
+// began, and the run ends.
+TEST_F(Backup, AGrowingFileGetsWhatItHeldWhenItsCopyBegan) {
+    const std::string start = patternedBytes(3 << 20);
+    writeFile("app.log", start);
+    std::atomic<bool> copying = false;
+    std::thread writer([&] {
+        while (!copying) {
+            std::this_thread::yield();
+        }
+        const int fd = ::open("app.log", O_WRONLY | O_APPEND | O_CLOEXEC);
+        const std::string more(64 << 10, 'y');
+        for (int block = 0; block < 512; ++block) {
+            ASSERT_EQ(::write(fd, more.data(), more.size()), static_cast<ssize_t>(more.size()));
+        }
+        ::close(fd);
+    });
+    faulty.refuseCopyRange = true;
+    faulty.afterWrite = [&](std::size_t) {
+        if (!copying.exchange(true)) {
+            writer.join(); // the file has grown by 32 MiB behind the first block
+        }
+    };
+    host.pattern = "*"; // the name stays
+    host.selectAll({"app.log"});
+    run();
+    if (writer.joinable()) {
+        copying = true;
+        writer.join();
+    }
+    EXPECT_EQ(readFile(backupFolder + "/app.log"), start);
+    EXPECT_EQ(readFile("app.log").size(), start.size() + (32 << 20));
+    EXPECT_TRUE(host.boxText.empty()) << host.boxText;
+}
+
+// A program ended in the middle of a copy leaves no cut-short copy under the file's name.
+TEST_F(Backup, AnEndedProgramLeavesNoIncompleteCopyUnderTheFilesName) {
+    const std::string content = patternedBytes(8 << 20);
+    writeFile("first.txt", "first");
+    writeFile("video.mp4", content);
+    host.selectAll({"first.txt", "video.mp4"});
+    for (const int signal : {SIGKILL, SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        std::filesystem::remove_all(backupFolder);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The run in a process of its own, which tells when a block of the large file
+            // is written and then dawdles until it is ended.
+            ::close(ready[0]);
+            faulty.refuseCopyRange = true;
+            faulty.afterWrite = [&](std::size_t size) {
+                if (size == (1 << 20)) {
+                    if (::write(ready[1], "w", 1) != 1) {
+                        ::_exit(3);
+                    }
+                    ::pause();
+                }
+            };
+            run();
+            ::_exit(2);
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        ASSERT_EQ(::kill(child, signal), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+
+        EXPECT_EQ(readFile(backupFolder + "/first.txt"), "first");
+        EXPECT_FALSE(exists(backupFolder + "/video.mp4"));
+        EXPECT_TRUE(exists(backupFolder + "/" + std::string(incompleteCopyName)));
+        EXPECT_EQ(readFile("video.mp4"), content);
+    }
+}
+
+// Holes stay holes: a large sparse file takes no more room as a copy than it does itself,
+// and reads back the same. Without holes the copy would not fit on the volume.
+struct SparseCase {
+    const char* name;
+    const char* make;  // with IMG set
+    const char* mount; // with IMG and DIR set
+    bool byBlocks;
+};
+
+class SparseBackup : public ::testing::TestWithParam<SparseCase>, protected test::RunFixture {};
+
+TEST_P(SparseBackup, SparseFilesStaySparse) {
+    const SparseCase& c = GetParam();
+    std::filesystem::create_directory("mnt");
+    test::ImageMount image(folder.path() / "mnt", c.make, c.mount);
+    if (!image.failure().empty()) {
+        GTEST_SKIP() << image.failure();
+    }
+    const test::InFolder inImage("mnt");
+    constexpr off_t length = off_t{64} << 20;
+    const std::string head = patternedBytes(4096, 1);
+    const std::string middle = patternedBytes(4096, 2);
+    const int fd = ::open("disk.img", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(::pwrite(fd, head.data(), head.size(), 0), 4096);
+    ASSERT_EQ(::pwrite(fd, middle.data(), middle.size(), length / 2), 4096);
+    ASSERT_EQ(::ftruncate(fd, length), 0);
+    ::close(fd);
+    FaultyFileSystem faulty;
+    faulty.refuseCopyRange = c.byBlocks;
+    fileSystem = &faulty;
+    host.backup = true;
+    host.pattern = "*";
+    host.selectAll({"disk.img"});
+    run();
+    EXPECT_EQ(host.boxText, "");
+    struct stat copy {};
+    ASSERT_EQ(::stat((backupFolder + "/disk.img").c_str(), &copy), 0);
+    EXPECT_EQ(copy.st_size, length);
+    EXPECT_LT(copy.st_blocks * 512, 1 << 20);
+    EXPECT_TRUE(test::shell("cmp -s disk.img " + backupFolder + "/disk.img"));
+}
+
+constexpr const char* ext4Image = "truncate -s 8M \"$IMG\" && mkfs.ext4 -q -F \"$IMG\"";
+constexpr const char* ext4Mount = "mount -o loop \"$IMG\" \"$DIR\"";
+constexpr const char* tmpfsMount = "mount -t tmpfs -o size=4m tmpfs \"$DIR\"";
+
+INSTANTIATE_TEST_SUITE_P(Volumes, SparseBackup,
+                         ::testing::Values(SparseCase{"tmpfs", "true", tmpfsMount, false},
+                                           SparseCase{"tmpfsByBlocks", "true", tmpfsMount, true},
+                                           SparseCase{"ext4", ext4Image, ext4Mount, false},
+                                           SparseCase{"ext4ByBlocks", ext4Image, ext4Mount, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tondril

@@ -1,5 +1,6 @@
-#include "error_numbers.hpp"
-#include "failure_report.hpp"
+#include "engine/failure_report.hpp"
+#include "engine/fs/failure.hpp"
+#include "engine/tests/support/run_fixture.hpp"
 
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -26,32 +27,38 @@ TEST(FailureReport, GivesEachNumberItsTextWithFullStop) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
-        EXPECT_EQ(failureText(c.number), c.text);
+        EXPECT_EQ(failureText(static_cast<Failure>(c.number)), c.text);
     }
 }
 
 TEST(FailureReport, MapsSystemErrorsToReportNumbers) {
     struct Case {
         int error;
-        int number;
+        Failure failure;
     };
     constexpr Case cases[] = {
-        {ENOENT, 2},       {ENOTDIR, 3},          {ENAMETOOLONG, 3}, {ELOOP, 3},   {EILSEQ, 3},
-        {EMFILE, 4},       {ENFILE, 4},           {EACCES, 5},       {EPERM, 5},   {EROFS, 5},
-        {ETXTBSY, 5},      {ENOSPC, 101},         {EDQUOT, 101},     {EFBIG, 101}, {EEXIST, 183},
-        {EIO, 1000 + EIO}, {EBUSY, 1000 + EBUSY},
+        {ENOENT, Failure::notFound},       {ENOTDIR, Failure::badName},
+        {ENAMETOOLONG, Failure::badName},  {ELOOP, Failure::badName},
+        {EILSEQ, Failure::badName},        {EMFILE, Failure::tooManyOpen},
+        {ENFILE, Failure::tooManyOpen},    {EACCES, Failure::accessDenied},
+        {EPERM, Failure::accessDenied},    {EROFS, Failure::accessDenied},
+        {ETXTBSY, Failure::accessDenied},  {ENXIO, Failure::accessDenied},
+        {ENOSPC, Failure::diskFull},       {EDQUOT, Failure::diskFull},
+        {EFBIG, Failure::diskFull},        {EEXIST, Failure::exists},
+        {EIO, static_cast<Failure>(1005)}, {EBUSY, static_cast<Failure>(1000 + EBUSY)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
-        EXPECT_EQ(fault::fromErrno(c.error), c.number);
+        EXPECT_EQ(failureFromErrno(c.error), c.failure);
     }
 }
 
 TEST(FailureReport, ReadingTheRecordClearsIt) {
     FailureRecord record;
     EXPECT_FALSE(takeFailureReport(record));
-    record.store(2);
-    record.store(183);
+    record.store(Failure::notFound);
+    record.store(Failure::none); // a success leaves the record alone
+    record.store(Failure::exists);
     EXPECT_EQ(takeFailureReport(record), "E/A-Fehler 183.");
     EXPECT_FALSE(takeFailureReport(record));
 }

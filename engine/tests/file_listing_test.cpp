@@ -1,6 +1,7 @@
-#include "file_listing.hpp"
-#include "posix_file_system.hpp"
-#include "support/temp_folder.hpp"
+#include "engine/fs/file_listing.hpp"
+#include "engine/fs/posix_file_system.hpp"
+#include "engine/tests/support/run_fixture.hpp"
+#include "engine/tests/support/temp_folder.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ TEST(FileListing, ListsRegularFilesPatternByPattern) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mask);
         const FileListing listing = listFilesByMask(fs, ".", c.mask);
-        EXPECT_EQ(listing.error, 0);
+        EXPECT_EQ(listing.failure, Failure::none);
         std::vector<std::vector<std::string>> hits;
         auto next = listing.names.begin();
         for (const auto& expected : c.hitsByPattern) {
@@ -60,8 +61,8 @@ TEST(FileListing, ListsVisibleSubfoldersAndReportsAMissingFolder) {
     test::createFiles({"file"});
     PosixFileSystem fs;
     EXPECT_EQ(listSubfolders(fs, ".").names, std::vector<std::string>{"sub"});
-    EXPECT_EQ(listSubfolders(fs, "gone").error, 2);
-    EXPECT_EQ(listFilesByMask(fs, "gone", "*.*").error, 2);
+    EXPECT_EQ(listSubfolders(fs, "gone").failure, Failure::notFound);
+    EXPECT_EQ(listFilesByMask(fs, "gone", "*.*").failure, Failure::notFound);
 }
 
 } // namespace

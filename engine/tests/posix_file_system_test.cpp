@@ -1,7 +1,9 @@
-#include "posix_file_system.hpp"
-#include "support/temp_folder.hpp"
+#include "engine/fs/posix_file_system.hpp"
+#include "engine/tests/support/run_fixture.hpp"
+#include "engine/tests/support/temp_folder.hpp"
 
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,21 +14,28 @@ namespace {
 using test::exists;
 using test::readFile;
 
+FileHandle currentFolder() {
+    return FileHandle(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
 TEST(PosixFileSystem, MoveNeverReplacesAFileOrFolder) {
     test::TempFolder folder;
     test::writeFile("a", "a");
     test::writeFile("b", "b");
+    ASSERT_EQ(::link("b", "hard"), 0);
     std::filesystem::create_directory("dir");
     PosixFileSystem fs;
-    EXPECT_EQ(fs.move("a", "b"), 183);
-    EXPECT_EQ(fs.move("a", "dir"), 183);
-    EXPECT_EQ(fs.move("a", "a"), 183);
-    EXPECT_EQ(fs.move("gone", "c"), 2);
-    EXPECT_EQ(fs.move("a", "sub/c"), 3); // never out of the current folder
-    EXPECT_EQ(fs.move("a", std::string("c\0d", 3)), 3);
+    EXPECT_EQ(fs.move("a", "b"), Failure::exists);
+    EXPECT_EQ(fs.move("a", "dir"), Failure::exists);
+    EXPECT_EQ(fs.move("a", "a"), Failure::exists);
+    EXPECT_EQ(fs.move("b", "hard"), Failure::exists); // two links of one file stay two
+    EXPECT_EQ(fs.move("gone", "c"), Failure::notFound);
+    EXPECT_EQ(fs.move("a", "sub/c"), Failure::badName); // never out of the current folder
+    EXPECT_EQ(fs.move("a", std::string("c\0d", 3)), Failure::badName);
     EXPECT_EQ(readFile("a"), "a");
     EXPECT_EQ(readFile("b"), "b");
-    EXPECT_EQ(fs.move("a", "c"), 0);
+    EXPECT_EQ(readFile("hard"), "b");
+    EXPECT_EQ(fs.move("a", "c"), Failure::none);
     EXPECT_EQ(readFile("c"), "a");
     EXPECT_FALSE(exists("a"));
 }
@@ -37,12 +46,39 @@ TEST(PosixFileSystem, OpensOnlyRegularFilesAndNeverWaitsOnAFifo) {
     std::filesystem::create_directory("dir");
     PosixFileSystem fs;
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(fs.openExisting("fifo").error, 5);
-    EXPECT_EQ(fs.openExisting("/dev/zero").error, 5);
-    EXPECT_EQ(fs.openExisting("dir").error, 5);
-    EXPECT_EQ(fs.createFile("fifo").error, 5); // no reader: refused, not waited for
-    EXPECT_EQ(fs.openExisting("gone").error, 2);
+    EXPECT_EQ(fs.openSource("fifo").failure, Failure::accessDenied);
+    EXPECT_EQ(fs.openSource("/dev/zero").failure, Failure::accessDenied);
+    EXPECT_EQ(fs.openSource("dir").failure, Failure::accessDenied);
+    EXPECT_EQ(fs.openSource("gone").failure, Failure::notFound);
+    // No reader: refused, not waited for.
+    EXPECT_EQ(fs.createFileIn(currentFolder(), "fifo").failure, Failure::accessDenied);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+// proc and sys files say they are empty regular files, and some never end.
+TEST(PosixFileSystem, RefusesTheKernelsOwnFiles) {
+    test::TempFolder folder;
+    PosixFileSystem fs;
+    for (const char* path : {"/proc/self/status", "/sys/kernel/uevent_seqnum"}) {
+        SCOPED_TRACE(path);
+        if (!exists(path)) {
+            continue;
+        }
+        std::filesystem::create_symlink(path, "planted");
+        EXPECT_EQ(fs.openSource("planted").failure, Failure::accessDenied);
+        std::filesystem::remove("planted");
+    }
+}
+
+TEST(PosixFileSystem, OpensASourceWithItsSizeAndPermissions) {
+    test::TempFolder folder;
+    test::writeFile("f", "12345");
+    ASSERT_EQ(::chmod("f", 04751), 0);
+    PosixFileSystem fs;
+    const SourceResult source = fs.openSource("f");
+    ASSERT_EQ(source.failure, Failure::none);
+    EXPECT_EQ(source.size, 5u);
+    EXPECT_EQ(source.permissions, 0751u); // never set-user-ID, set-group-ID or sticky
 }
 
 TEST(PosixFileSystem, CreateFileNeverFollowsALink) {
@@ -50,16 +86,50 @@ TEST(PosixFileSystem, CreateFileNeverFollowsALink) {
     test::writeFile("target", "kept");
     std::filesystem::create_symlink("target", "link");
     PosixFileSystem fs;
-    EXPECT_NE(fs.createFile("link").error, 0);
+    EXPECT_NE(fs.createFileIn(currentFolder(), "link").failure, Failure::none);
     EXPECT_EQ(readFile("target"), "kept");
+}
+
+TEST(PosixFileSystem, PrivateFolderIsItsOwnersAloneAndNeverOneThatExists) {
+    test::TempFolder folder;
+    const mode_t previousMask = ::umask(0);
+    PosixFileSystem fs;
+    const OpenResult made = fs.createPrivateFolder("private");
+    ::umask(previousMask);
+    ASSERT_EQ(made.failure, Failure::none);
+    EXPECT_TRUE(made.file.isOpen());
+    struct stat status {};
+    ASSERT_EQ(::stat("private", &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0700u);
+
+    std::filesystem::create_symlink("private", "link");
+    EXPECT_EQ(fs.createPrivateFolder("private").failure, Failure::exists);
+    EXPECT_EQ(fs.createPrivateFolder("link").failure, Failure::exists);
 }
 
 TEST(PosixFileSystem, ReportsOperationsOnFilesThatAreNotOpen) {
     PosixFileSystem fs;
+    const FileHandle closed;
     std::byte buffer[4];
-    EXPECT_EQ(fs.read(-1, buffer).error, 103);
-    EXPECT_EQ(fs.write(-1, buffer).error, 103);
-    EXPECT_EQ(fs.close(-1), 103);
+    EXPECT_EQ(fs.readAt(closed, 0, buffer).failure, Failure::notOpen);
+    EXPECT_EQ(fs.writeAt(closed, 0, buffer).failure, Failure::notOpen);
+    EXPECT_EQ(fs.createFileIn(closed, "x").failure, Failure::notOpen);
+    FileHandle handle;
+    EXPECT_EQ(handle.close(), Failure::notOpen);
+}
+
+TEST(FileHandle, ClosesOnceWhenMovedAndGoesOutOfScope) {
+    test::TempFolder folder;
+    test::writeFile("f", "f");
+    FileHandle first(::open("f", O_RDONLY | O_CLOEXEC));
+    const int descriptor = first.descriptor();
+    ASSERT_GE(descriptor, 0);
+    FileHandle second = std::move(first);
+    EXPECT_FALSE(first.isOpen()); // NOLINT(bugprone-use-after-move): the moved-from state
+    EXPECT_EQ(second.descriptor(), descriptor);
+    { const FileHandle third = std::move(second); }
+    EXPECT_EQ(::fcntl(descriptor, F_GETFD), -1) << "the last owner closes it";
+    EXPECT_EQ(second.close(), Failure::notOpen);
 }
 
 } // namespace

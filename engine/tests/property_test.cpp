@@ -1,13 +1,13 @@
 // Many seeded random runs on real folders, each checked against a model of what a run
 // must do: every byte kept, no file replaced, every copy equal to its file, nothing
 // outside the folder touched, and the status lines of every step.
-#include "failure_record.hpp"
-#include "posix_file_system.hpp"
-#include "rename_rule.hpp"
-#include "rename_run.hpp"
-#include "support/folder_snapshot.hpp"
-#include "support/recording_host.hpp"
-#include "support/temp_folder.hpp"
+#include "engine/failure_record.hpp"
+#include "engine/fs/posix_file_system.hpp"
+#include "engine/rename_rule.hpp"
+#include "engine/rename_run.hpp"
+#include "engine/tests/support/folder_snapshot.hpp"
+#include "engine/tests/support/recording_host.hpp"
+#include "engine/tests/support/temp_folder.hpp"
 
 #include <cstdlib>
 #include <filesystem>

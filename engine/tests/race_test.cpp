@@ -1,11 +1,11 @@
 // While a run renames, another thread keeps creating the very names the run is about to
 // give: not one of those files may be replaced, and no byte may be lost.
-#include "failure_record.hpp"
-#include "posix_file_system.hpp"
-#include "rename_run.hpp"
-#include "support/folder_snapshot.hpp"
-#include "support/recording_host.hpp"
-#include "support/temp_folder.hpp"
+#include "engine/failure_record.hpp"
+#include "engine/fs/posix_file_system.hpp"
+#include "engine/rename_run.hpp"
+#include "engine/tests/support/folder_snapshot.hpp"
+#include "engine/tests/support/recording_host.hpp"
+#include "engine/tests/support/temp_folder.hpp"
 
 #include <atomic>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 // Replays the rename rule fuzzer's corpus, so that every case it ever found stays fixed.
-#include "rename_rule_invariants.hpp"
-#include "support/temp_folder.hpp"
+#include "engine/fuzz/rename_rule_invariants.hpp"
+#include "engine/tests/support/temp_folder.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>

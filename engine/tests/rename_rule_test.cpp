@@ -1,4 +1,4 @@
-#include "rename_rule.hpp"
+#include "engine/rename_rule.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,5 @@
-#include "failure_record.hpp"
-#include "posix_file_system.hpp"
-#include "rename_run.hpp"
-#include "support/recording_host.hpp"
-#include "support/temp_folder.hpp"
+#include "engine/tests/support/run_fixture.hpp"
+#include "engine/tests/support/temp_folder.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -14,17 +11,7 @@ using test::createFiles;
 using test::exists;
 using test::readFile;
 
-class RenameRun : public ::testing::Test {
-protected:
-    void run(TimeOfDay now = {14, 5, 9}) {
-        runRename(host, fs, record, TimeSettings{":", "", "", true, false, false}, now);
-    }
-
-    test::TempFolder folder;
-    PosixFileSystem fs;
-    FailureRecord record;
-    test::RecordingHost host;
-};
+class RenameRun : public ::testing::Test, protected test::RunFixture {};
 
 TEST_F(RenameRun, NumbersInListOrderAndReportsEachStep) {
     createFiles({"a.txt", "b.txt", "c.txt"});
@@ -36,9 +23,9 @@ TEST_F(RenameRun, NumbersInListOrderAndReportsEachStep) {
     EXPECT_EQ(readFile("2-c.txt"), "c.txt");
     EXPECT_EQ(host.statusLines, (std::vector<std::string>{" RENAME a.txtto : 1-a.txt",
                                                           " RENAME c.txtto : 2-c.txt", " DONE"}));
-    EXPECT_EQ(host.events,
-              (std::vector<std::string>{"ok off", "busy", "status", "status now", "restore",
-                                        "status now", "ok on", "folders", "files"}));
+    EXPECT_EQ(host.events, (std::vector<std::string>{"ok off", "busy", "steps", "status",
+                                                     "status now", "steps done", "restore",
+                                                     "status now", "ok on", "folders", "files"}));
 }
 
 TEST_F(RenameRun, NeverReplacesAndStillAdvancesTheCounter) {
@@ -120,9 +107,8 @@ TEST_F(RenameRun, PatternWithoutNumberKeepsTheCounter) {
 TEST_F(RenameRun, MakesNoFolderWithTheBackupOff) {
     createFiles({"a.txt"});
     host.selectAll({"a.txt"});
-    host.record = &record;
     run();
-    EXPECT_FALSE(exists("Tondril-14-05-09"));
+    EXPECT_FALSE(exists(test::backupFolder));
     EXPECT_TRUE(host.boxText.empty());
     for (const std::string& line : host.statusLines) {
         EXPECT_EQ(line.find(" SAVE to "), std::string::npos);

@@ -1,4 +1,5 @@
-#include "time_text.hpp"
+#include "engine/backup.hpp"
+#include "engine/time_text.hpp"
 
 #include <gtest/gtest.h>
 

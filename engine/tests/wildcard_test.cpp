@@ -1,4 +1,4 @@
-#include "wildcard.hpp"
+#include "engine/fs/wildcard.hpp"
 
 #include <clocale>
 #include <gtest/gtest.h>

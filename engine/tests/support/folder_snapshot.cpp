@@ -1,6 +1,6 @@
-#include "support/folder_snapshot.hpp"
+#include "engine/tests/support/folder_snapshot.hpp"
 
-#include "support/temp_folder.hpp"
+#include "engine/tests/support/temp_folder.hpp"
 
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "support/mounts.hpp"
+#include "engine/tests/support/mounts.hpp"
 
 #include <cerrno>
 #include <cstdlib>

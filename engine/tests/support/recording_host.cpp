@@ -1,8 +1,10 @@
-#include "support/recording_host.hpp"
+#include "engine/tests/support/recording_host.hpp"
 
-#include "failure_report.hpp"
+#include "engine/failure_report.hpp"
 
 #include <algorithm>
+#include <gtest/gtest.h>
+#include <thread>
 
 namespace tondril::test {
 
@@ -11,8 +13,52 @@ void RecordingHost::selectAll(std::vector<std::string> names) {
     selected.assign(lines.size(), true);
 }
 
+void RecordingHost::expectIdle() const {
+    EXPECT_FALSE(inFileSteps_) << "the file steps read the window";
+}
+
 int RecordingHost::selectedCount() const {
+    expectIdle();
     return static_cast<int>(std::count(selected.begin(), selected.end(), true));
+}
+
+int RecordingHost::lineCount() const {
+    expectIdle();
+    return static_cast<int>(lines.size());
+}
+
+std::string_view RecordingHost::line(int index) const {
+    expectIdle();
+    return lines.at(static_cast<std::size_t>(index));
+}
+
+bool RecordingHost::isSelected(int index) const {
+    expectIdle();
+    return selected.at(static_cast<std::size_t>(index));
+}
+
+std::string RecordingHost::patternText() const {
+    expectIdle();
+    return pattern;
+}
+
+int RecordingHost::startNumber() const {
+    expectIdle();
+    return start;
+}
+
+bool RecordingHost::backupEnabled() const {
+    expectIdle();
+    return backup;
+}
+
+void RecordingHost::runFileSteps(const std::function<void()>& steps) {
+    events.push_back("steps");
+    inFileSteps_ = true;
+    std::thread worker(steps);
+    worker.join();
+    inFileSteps_ = false;
+    events.push_back("steps done");
 }
 
 void RecordingHost::setStatusLine(std::string_view text, StatusPaint paint) {
@@ -21,10 +67,12 @@ void RecordingHost::setStatusLine(std::string_view text, StatusPaint paint) {
 }
 
 void RecordingHost::setOkEnabled(bool enabled) {
+    expectIdle();
     events.push_back(enabled ? "ok on" : "ok off");
 }
 
 void RecordingHost::rereadFileList() {
+    expectIdle();
     events.push_back("files");
     if (record != nullptr) {
         if (const auto report = takeFailureReport(*record)) {

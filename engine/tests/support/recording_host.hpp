@@ -1,14 +1,16 @@
 #pragma once
 
-#include "failure_record.hpp"
-#include "run_host.hpp"
+#include "engine/failure_record.hpp"
+#include "engine/run_host.hpp"
 
 #include <string>
 #include <vector>
 
 namespace tondril::test {
 
-// A window stand-in that holds the lines and records everything the run does to it.
+// A window stand-in that holds the lines and records everything the run does to it. Like
+// the window, it runs the file steps on a thread of their own, and fails the test when
+// they ask anything of it but a status line.
 class RecordingHost : public RunHost {
 public:
     // Lines in list order; selected[i] says whether line i is selected.
@@ -21,25 +23,31 @@ public:
     FailureRecord* record = nullptr;
 
     std::vector<std::string> statusLines;
-    std::vector<std::string> events; // "ok off", "busy", "status", "box: ..." and so on
+    std::vector<std::string> events; // "ok off", "busy", "status", "box" and so on
     std::string boxText;
 
     void selectAll(std::vector<std::string> names);
 
     int selectedCount() const override;
-    int lineCount() const override { return static_cast<int>(lines.size()); }
-    std::string_view line(int index) const override { return lines.at(index); }
-    bool isSelected(int index) const override { return selected.at(index); }
-    std::string patternText() const override { return pattern; }
-    int startNumber() const override { return start; }
-    bool backupEnabled() const override { return backup; }
+    int lineCount() const override;
+    std::string_view line(int index) const override;
+    bool isSelected(int index) const override;
+    std::string patternText() const override;
+    int startNumber() const override;
+    bool backupEnabled() const override;
 
+    void runFileSteps(const std::function<void()>& steps) override;
     void setStatusLine(std::string_view text, StatusPaint paint) override;
     void setOkEnabled(bool enabled) override;
     void showBusyCursor() override { events.push_back("busy"); }
     void restoreCursor() override { events.push_back("restore"); }
     void rereadFolderList() override { events.push_back("folders"); }
     void rereadFileList() override;
+
+private:
+    void expectIdle() const;
+
+    bool inFileSteps_ = false;
 };
 
 } // namespace tondril::test

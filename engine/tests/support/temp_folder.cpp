@@ -1,4 +1,4 @@
-#include "support/temp_folder.hpp"
+#include "engine/tests/support/temp_folder.hpp"
 
 #include <cstdlib>
 #include <fstream>
@@ -10,18 +10,22 @@
 
 namespace tondril::test {
 
-TempFolder::TempFolder() : previous_(std::filesystem::current_path()) {
+namespace {
+
+std::filesystem::path makeTempFolder() {
     std::string templ = (std::filesystem::temp_directory_path() / "tondril-test-XXXXXX").string();
     if (::mkdtemp(templ.data()) == nullptr) {
         throw std::runtime_error("mkdtemp failed");
     }
-    path_ = templ;
-    std::filesystem::current_path(path_);
+    return templ;
 }
+
+} // namespace
+
+TempFolder::TempFolder() : path_(makeTempFolder()), inside_(path_) {}
 
 TempFolder::~TempFolder() {
     std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
     std::filesystem::remove_all(path_, ignored);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/tests/support/current_folder.hpp"
+
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -19,8 +21,8 @@ public:
     [[nodiscard]] const std::filesystem::path& path() const { return path_; }
 
 private:
-    std::filesystem::path previous_;
     std::filesystem::path path_;
+    InFolder inside_;
 };
 
 // Files relative to the current folder; each file's content is its own name unless given.

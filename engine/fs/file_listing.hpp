@@ -1,6 +1,6 @@
 #pragma once
 
-#include "file_system.hpp"
+#include "engine/fs/file_system.hpp"
 
 #include <string>
 #include <string_view>
@@ -12,7 +12,7 @@ struct FileListing {
     // Pattern by pattern in the mask's order, each pattern's hits in the folder's order.
     // A file that two patterns match is there twice.
     std::vector<std::string> names;
-    int error = 0;
+    Failure failure = Failure::none;
 };
 
 // The regular files of a folder that a ";"-separated filter mask matches. An empty mask,

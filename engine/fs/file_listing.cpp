@@ -1,6 +1,6 @@
-#include "file_listing.hpp"
+#include "engine/fs/file_listing.hpp"
 
-#include "wildcard.hpp"
+#include "engine/fs/wildcard.hpp"
 
 #include <algorithm>
 
@@ -21,7 +21,7 @@ FileListing listFilesByMask(FileSystem& fileSystem, const std::string& folder,
         return listing;
     }
     ListResult folderEntries = fileSystem.listFolder(folder);
-    listing.error = folderEntries.error;
+    listing.failure = folderEntries.failure;
     for (std::size_t index = 0; index < patterns.size(); ++index) {
         // The last pattern's hits may take their names; no later pattern needs them.
         const bool last = index + 1 == patterns.size();
@@ -36,7 +36,7 @@ FileListing listFilesByMask(FileSystem& fileSystem, const std::string& folder,
 
 FileListing listSubfolders(FileSystem& fileSystem, const std::string& folder) {
     ListResult folderEntries = fileSystem.listFolder(folder);
-    FileListing listing{{}, folderEntries.error};
+    FileListing listing{{}, folderEntries.failure};
     for (FolderEntry& entry : folderEntries.entries) {
         if (entry.kind == EntryKind::folder) {
             listing.names.push_back(std::move(entry.name));

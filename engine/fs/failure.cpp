@@ -1,0 +1,81 @@
+#include "engine/fs/failure.hpp"
+
+#include <cerrno>
+
+namespace tondril {
+namespace {
+
+constexpr int otherBase = 1000;
+
+std::string bareText(Failure failure) {
+    switch (failure) {
+    case Failure::notFound:
+        return "Datei nicht gefunden";
+    case Failure::badName:
+        return "Ungültiger Dateiname";
+    case Failure::tooManyOpen:
+        return "Zu viele geöffnete Dateien";
+    case Failure::accessDenied:
+        return "Dateizugriff verweigert";
+    case Failure::readPastEnd:
+        return "Versuch hinter dem Dateiende zu lesen";
+    case Failure::diskFull:
+        return "Zu wenig Speicherplatz";
+    case Failure::badNumber:
+        return "Ungültige numerische Eingabe";
+    default:
+        return "E/A-Fehler " + std::to_string(numberOf(failure));
+    }
+}
+
+} // namespace
+
+Failure failureFromErrno(int error) noexcept {
+    switch (error) {
+    case 0:
+        return Failure::none;
+    case ENOENT:
+        return Failure::notFound;
+    // The name itself is unusable.
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+    case EILSEQ:
+        return Failure::badName;
+    case EMFILE:
+    case ENFILE:
+        return Failure::tooManyOpen;
+    // Refused by rights, by the medium or by the file's own state; ENXIO is a FIFO without
+    // a reader or a device without its driver.
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+    case ENXIO:
+        return Failure::accessDenied;
+    // No room left for the data.
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return Failure::diskFull;
+    case EEXIST:
+        return Failure::exists;
+    default:
+        return static_cast<Failure>(otherBase + error);
+    }
+}
+
+Failure lastFailure() noexcept {
+    return failureFromErrno(errno);
+}
+
+std::string failureText(Failure failure) {
+    std::string text = bareText(failure);
+    // A text that ends in a letter or a digit gets its full stop.
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') {
+        text += '.';
+    }
+    return text;
+}
+
+} // namespace tondril

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "engine/fs/failure.hpp"
+#include "engine/fs/file_handle.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tondril {
+
+// What a listing tells of one entry of a folder.
+enum class EntryKind { regularFile, folder, other };
+
+struct FolderEntry {
+    std::string name;
+    EntryKind kind;
+};
+
+struct ListResult {
+    std::vector<FolderEntry> entries;
+    Failure failure = Failure::none;
+};
+
+struct OpenResult {
+    FileHandle file;
+    Failure failure = Failure::none;
+};
+
+// A file opened to be copied, with what it was when it was opened.
+struct SourceResult {
+    FileHandle file;
+    std::uint64_t size = 0;
+    unsigned permissions = 0; // the rwx bits of owner, group and others
+    Failure failure = Failure::none;
+};
+
+struct IoResult {
+    std::size_t count = 0;
+    Failure failure = Failure::none;
+};
+
+struct RangeResult {
+    std::size_t count = 0;
+    Failure failure = Failure::none;
+    bool unsupported = false; // the file system cannot copy between these two files itself
+};
+
+// Where the data of a file lies from some offset on: [start, end). start at or past the
+// limit asked for means there is no more data before it.
+struct DataSpan {
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;
+    Failure failure = Failure::none;
+};
+
+// The file operations Tondril needs, each failure given as a Failure. Relative names
+// resolve against the process's current folder. Tests decorate this interface to make
+// faults that no real file system makes on demand.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    [[nodiscard]] virtual Failure setCurrentFolder(const std::string& path) = 0;
+    // The entries of a folder, without "." and "..", in the order the system gives them.
+    [[nodiscard]] virtual ListResult listFolder(const std::string& path) = 0;
+
+    // Makes a folder that only its owner can enter and opens it. Fails when anything of
+    // that name exists, and when what stands under the name once it is made is not a
+    // folder of ours (another user swapped it).
+    [[nodiscard]] virtual OpenResult createPrivateFolder(const std::string& name) = 0;
+    // Opens an existing regular file for reading; never blocks on a FIFO or device, and
+    // refuses the endless files of the kernel's own file systems.
+    [[nodiscard]] virtual SourceResult openSource(const std::string& name) = 0;
+    // Creates a file in an open folder for writing, readable by its owner alone, emptying
+    // one of that name; never follows a link.
+    [[nodiscard]] virtual OpenResult createFileIn(const FileHandle& folder,
+                                                  const std::string& name) = 0;
+
+    // The next stretch of data at or after offset, before limit; holes are skipped.
+    [[nodiscard]] virtual DataSpan findData(const FileHandle& file, std::uint64_t offset,
+                                            std::uint64_t limit) = 0;
+    [[nodiscard]] virtual IoResult readAt(const FileHandle& file, std::uint64_t offset,
+                                          std::span<std::byte> buffer) = 0;
+    // Writes all bytes unless a write fails; count says how many were written.
+    [[nodiscard]] virtual IoResult writeAt(const FileHandle& file, std::uint64_t offset,
+                                           std::span<const std::byte> bytes) = 0;
+    // Lets the system copy up to length bytes at offset from one file to the same place of
+    // the other; count 0 at the end of the file.
+    [[nodiscard]] virtual RangeResult copyRange(const FileHandle& from, const FileHandle& to,
+                                                std::uint64_t offset, std::size_t length) = 0;
+    // Cuts or extends a file to length; an extension is a hole.
+    [[nodiscard]] virtual Failure setLength(const FileHandle& file, std::uint64_t length) = 0;
+    [[nodiscard]] virtual Failure setPermissions(const FileHandle& file, unsigned permissions) = 0;
+    // Renames inside an open folder of ours, replacing a file of the new name.
+    [[nodiscard]] virtual Failure renameIn(const FileHandle& folder, const std::string& from,
+                                           const std::string& to) = 0;
+
+    // Gives a file a new name in the current folder; never replaces another file or a
+    // folder. A new name that the file system takes for the old one (a volume that ignores
+    // case) gives the file the new spelling.
+    [[nodiscard]] virtual Failure move(const std::string& from, const std::string& to) = 0;
+};
+
+} // namespace tondril

@@ -1,0 +1,345 @@
+#include "engine/fs/posix_file_system.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <memory>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+namespace tondril {
+namespace {
+
+// A NUL byte would silently cut the name short at the system boundary.
+bool hasNul(const std::string& name) {
+    return name.find('\0') != std::string::npos;
+}
+
+struct RegularFile {
+    FileHandle file;
+    struct stat status {};
+    Failure failure = Failure::none;
+};
+
+// Opened with O_NONBLOCK so that a FIFO or device never hangs the run; anything that is
+// not a regular file is refused, then the descriptor is made blocking again.
+RegularFile openRegular(int folderFd, const std::string& name, int flags, mode_t mode = 0) {
+    RegularFile result;
+    if (hasNul(name)) {
+        result.failure = Failure::badName;
+        return result;
+    }
+    result.file = FileHandle(::openat(folderFd, name.c_str(), flags | O_NONBLOCK, mode));
+    const int fd = result.file.descriptor();
+    if (fd < 0 || ::fstat(fd, &result.status) != 0) {
+        result.failure = lastFailure();
+    } else if (!S_ISREG(result.status.st_mode)) {
+        result.failure = Failure::accessDenied;
+    } else if (const int status = ::fcntl(fd, F_GETFL);
+               status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        result.failure = lastFailure();
+    }
+    if (result.failure != Failure::none) {
+        result.file = FileHandle();
+    }
+    return result;
+}
+
+// proc and sys files claim a size of 0 and may never end.
+bool isKernelFile(int fd) {
+    struct statfs volume {};
+    return ::fstatfs(fd, &volume) == 0 &&
+           (volume.f_type == PROC_SUPER_MAGIC || volume.f_type == SYSFS_MAGIC);
+}
+
+EntryKind kindOf(int folderFd, const dirent& entry) {
+    switch (entry.d_type) {
+    case DT_REG:
+        return EntryKind::regularFile;
+    case DT_DIR:
+        return EntryKind::folder;
+    case DT_LNK:
+    case DT_UNKNOWN:
+        break; // only a stat can tell what a link leads to, or what an old file system holds
+    default:
+        return EntryKind::other;
+    }
+    struct stat status {};
+    if (::fstatat(folderFd, entry.d_name, &status, 0) != 0) {
+        return EntryKind::other;
+    }
+    if (S_ISREG(status.st_mode)) {
+        return EntryKind::regularFile;
+    }
+    return S_ISDIR(status.st_mode) ? EntryKind::folder : EntryKind::other;
+}
+
+bool linkRefused(int error) {
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+// For file systems without hard links: claim the new name with an empty file that only
+// we can have made, then move over it, so a file that appears meanwhile is never lost.
+Failure moveOverPlaceholder(const char* from, const char* to) {
+    FileHandle placeholder(::open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!placeholder.isOpen()) {
+        return lastFailure();
+    }
+    (void)placeholder.close();
+    if (::rename(from, to) == 0) {
+        return Failure::none;
+    }
+    const Failure failure = lastFailure();
+    ::unlink(to);
+    return failure;
+}
+
+// For file systems that refuse RENAME_NOREPLACE: link() fails when the new name exists.
+// A crash between link and unlink leaves two names, never a lost file.
+Failure moveByLink(const char* from, const char* to) {
+    if (::link(from, to) != 0) {
+        const int error = errno;
+        return linkRefused(error) ? moveOverPlaceholder(from, to) : failureFromErrno(error);
+    }
+    if (::unlink(from) != 0) {
+        const Failure failure = lastFailure();
+        ::unlink(to); // back to the state before, rather than a file under two names
+        return failure;
+    }
+    return Failure::none;
+}
+
+Failure moveWithoutReplacing(const char* from, const char* to) {
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) {
+        return Failure::none;
+    }
+    // EINVAL is how several FUSE file systems refuse the flag; it is never worth a retry
+    // without it, since that could replace a file.
+    return errno == EINVAL ? moveByLink(from, to) : lastFailure();
+}
+
+// Two names of one file with a single link: the file system folds the one name into the
+// other, as a volume that ignores case does. Hard links of one file have more links.
+bool namesOneFile(const char* first, const char* second) {
+    struct stat a {};
+    struct stat b {};
+    return ::lstat(first, &a) == 0 && ::lstat(second, &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino && a.st_nlink == 1 && !S_ISDIR(a.st_mode);
+}
+
+} // namespace
+
+Failure PosixFileSystem::setCurrentFolder(const std::string& path) {
+    if (hasNul(path)) {
+        return Failure::badName;
+    }
+    return ::chdir(path.c_str()) == 0 ? Failure::none : lastFailure();
+}
+
+ListResult PosixFileSystem::listFolder(const std::string& path) {
+    ListResult result;
+    if (hasNul(path)) {
+        result.failure = Failure::badName;
+        return result;
+    }
+    std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
+    if (!folder) {
+        result.failure = lastFailure();
+        return result;
+    }
+    const int folderFd = ::dirfd(folder.get());
+    errno = 0;
+    while (const dirent* entry = ::readdir(folder.get())) {
+        // Names that start with "." are the hidden entries of Unix, "." and ".." among them.
+        if (entry->d_name[0] != '.') {
+            result.entries.push_back({entry->d_name, kindOf(folderFd, *entry)});
+        }
+        errno = 0;
+    }
+    result.failure = lastFailure();
+    return result;
+}
+
+OpenResult PosixFileSystem::createPrivateFolder(const std::string& name) {
+    if (hasNul(name)) {
+        return {{}, Failure::badName};
+    }
+    if (::mkdir(name.c_str(), 0700) != 0) {
+        return {{}, lastFailure()};
+    }
+    // Whoever can write the current folder can swap the new folder for a link or a folder
+    // of their own before it is opened; from here on only the descriptor counts.
+    FileHandle folder(::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder.isOpen()) {
+        return {{}, errno == ELOOP || errno == ENOTDIR ? Failure::accessDenied : lastFailure()};
+    }
+    struct stat status {};
+    if (::fstat(folder.descriptor(), &status) != 0) {
+        return {{}, lastFailure()};
+    }
+    if (!S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()) {
+        return {{}, Failure::accessDenied};
+    }
+    return {std::move(folder), Failure::none};
+}
+
+SourceResult PosixFileSystem::openSource(const std::string& name) {
+    RegularFile source = openRegular(AT_FDCWD, name, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (source.failure != Failure::none) {
+        return {{}, 0, 0, source.failure};
+    }
+    if (isKernelFile(source.file.descriptor())) {
+        return {{}, 0, 0, Failure::accessDenied};
+    }
+    return {std::move(source.file), static_cast<std::uint64_t>(source.status.st_size),
+            static_cast<unsigned>(source.status.st_mode & 0777), Failure::none};
+}
+
+OpenResult PosixFileSystem::createFileIn(const FileHandle& folder, const std::string& name) {
+    if (!folder.isOpen()) {
+        return {{}, Failure::notOpen};
+    }
+    constexpr int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
+    RegularFile created = openRegular(folder.descriptor(), name, flags, 0600);
+    return {std::move(created.file), created.failure};
+}
+
+DataSpan PosixFileSystem::findData(const FileHandle& file, std::uint64_t offset,
+                                   std::uint64_t limit) {
+    if (!file.isOpen()) {
+        return {0, 0, Failure::notOpen};
+    }
+    if (offset >= limit) {
+        return {limit, limit};
+    }
+    const off_t start = ::lseek(file.descriptor(), static_cast<off_t>(offset), SEEK_DATA);
+    if (start < 0) {
+        switch (errno) {
+        case ENXIO:
+            return {limit, limit}; // nothing but a hole up to the end
+        case EINVAL:
+        case EOPNOTSUPP:
+            return {offset, limit}; // a file system that cannot tell: all of it is data
+        default:
+            return {0, 0, lastFailure()};
+        }
+    }
+    const auto dataStart = std::min(static_cast<std::uint64_t>(start), limit);
+    const off_t hole = ::lseek(file.descriptor(), start, SEEK_HOLE);
+    const std::uint64_t dataEnd = hole < 0 ? limit : static_cast<std::uint64_t>(hole);
+    return {dataStart, std::clamp(dataEnd, dataStart, limit)};
+}
+
+IoResult PosixFileSystem::readAt(const FileHandle& file, std::uint64_t offset,
+                                 std::span<std::byte> buffer) {
+    if (!file.isOpen()) {
+        return {0, Failure::notOpen};
+    }
+    for (;;) {
+        const ssize_t count =
+            ::pread(file.descriptor(), buffer.data(), buffer.size(), static_cast<off_t>(offset));
+        if (count >= 0) {
+            return {static_cast<std::size_t>(count), Failure::none};
+        }
+        if (errno != EINTR) {
+            return {0, lastFailure()};
+        }
+    }
+}
+
+IoResult PosixFileSystem::writeAt(const FileHandle& file, std::uint64_t offset,
+                                  std::span<const std::byte> bytes) {
+    if (!file.isOpen()) {
+        return {0, Failure::notOpen};
+    }
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count =
+            ::pwrite(file.descriptor(), bytes.data() + written, bytes.size() - written,
+                     static_cast<off_t>(offset + written));
+        if (count > 0) {
+            written += static_cast<std::size_t>(count);
+        } else if (count == 0) {
+            return {written, Failure::diskFull};
+        } else if (errno != EINTR) {
+            return {written, lastFailure()};
+        }
+    }
+    return {written, Failure::none};
+}
+
+RangeResult PosixFileSystem::copyRange(const FileHandle& from, const FileHandle& to,
+                                       std::uint64_t offset, std::size_t length) {
+    if (!from.isOpen() || !to.isOpen()) {
+        return {0, Failure::notOpen};
+    }
+    for (;;) {
+        auto fromOffset = static_cast<loff_t>(offset);
+        auto toOffset = static_cast<loff_t>(offset);
+        const ssize_t count = ::copy_file_range(from.descriptor(), &fromOffset, to.descriptor(),
+                                                &toOffset, length, 0);
+        if (count >= 0) {
+            return {static_cast<std::size_t>(count), Failure::none};
+        }
+        switch (errno) {
+        case EINTR:
+            continue;
+        case EXDEV:
+        case EINVAL:
+        case ENOSYS:
+        case EOPNOTSUPP:
+        case EBADF:
+            return {0, Failure::none, true};
+        default:
+            return {0, lastFailure()};
+        }
+    }
+}
+
+Failure PosixFileSystem::setLength(const FileHandle& file, std::uint64_t length) {
+    if (!file.isOpen()) {
+        return Failure::notOpen;
+    }
+    return ::ftruncate(file.descriptor(), static_cast<off_t>(length)) == 0 ? Failure::none
+                                                                           : lastFailure();
+}
+
+Failure PosixFileSystem::setPermissions(const FileHandle& file, unsigned permissions) {
+    if (!file.isOpen()) {
+        return Failure::notOpen;
+    }
+    return ::fchmod(file.descriptor(), permissions) == 0 ? Failure::none : lastFailure();
+}
+
+Failure PosixFileSystem::renameIn(const FileHandle& folder, const std::string& from,
+                                  const std::string& to) {
+    if (!folder.isOpen()) {
+        return Failure::notOpen;
+    }
+    if (hasNul(from) || hasNul(to)) {
+        return Failure::badName;
+    }
+    const int fd = folder.descriptor();
+    return ::renameat(fd, from.c_str(), fd, to.c_str()) == 0 ? Failure::none : lastFailure();
+}
+
+Failure PosixFileSystem::move(const std::string& from, const std::string& to) {
+    // Both names stay in the current folder: a "/" would move the file elsewhere.
+    if (hasNul(from) || hasNul(to) || to.find('/') != std::string::npos ||
+        from.find('/') != std::string::npos) {
+        return Failure::badName;
+    }
+    const Failure failure = moveWithoutReplacing(from.c_str(), to.c_str());
+    if (failure == Failure::exists && from != to && namesOneFile(from.c_str(), to.c_str())) {
+        // The only file under the new name is the one being moved: the plain rename can
+        // only change its spelling.
+        return ::rename(from.c_str(), to.c_str()) == 0 ? Failure::none : lastFailure();
+    }
+    return failure;
+}
+
+} // namespace tondril

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/fs/file_system.hpp"
+
+namespace tondril {
+
+// The file operations on Linux, by POSIX calls relative to the process's current folder.
+class PosixFileSystem : public FileSystem {
+public:
+    [[nodiscard]] Failure setCurrentFolder(const std::string& path) override;
+    [[nodiscard]] ListResult listFolder(const std::string& path) override;
+    [[nodiscard]] OpenResult createPrivateFolder(const std::string& name) override;
+    [[nodiscard]] SourceResult openSource(const std::string& name) override;
+    [[nodiscard]] OpenResult createFileIn(const FileHandle& folder,
+                                          const std::string& name) override;
+    [[nodiscard]] DataSpan findData(const FileHandle& file, std::uint64_t offset,
+                                    std::uint64_t limit) override;
+    [[nodiscard]] IoResult readAt(const FileHandle& file, std::uint64_t offset,
+                                  std::span<std::byte> buffer) override;
+    [[nodiscard]] IoResult writeAt(const FileHandle& file, std::uint64_t offset,
+                                   std::span<const std::byte> bytes) override;
+    [[nodiscard]] RangeResult copyRange(const FileHandle& from, const FileHandle& to,
+                                        std::uint64_t offset, std::size_t length) override;
+    [[nodiscard]] Failure setLength(const FileHandle& file, std::uint64_t length) override;
+    [[nodiscard]] Failure setPermissions(const FileHandle& file, unsigned permissions) override;
+    [[nodiscard]] Failure renameIn(const FileHandle& folder, const std::string& from,
+                                   const std::string& to) override;
+    [[nodiscard]] Failure move(const std::string& from, const std::string& to) override;
+};
+
+} // namespace tondril

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/failure_record.hpp"
+#include "engine/fs/posix_file_system.hpp"
+#include "engine/rename_run.hpp"
+#include "engine/tests/support/recording_host.hpp"
+#include "engine/tests/support/temp_folder.hpp"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+
+namespace tondril {
+
+// Failures print as their numbers in test messages.
+inline void PrintTo(Failure failure, std::ostream* out) {
+    *out << numberOf(failure);
+}
+
+namespace test {
+
+// A German 24-hour clock at 14:05:09, which names the backup folder Tondril-14-05-09.
+inline const TimeSettings germanClock{":", "", "", true, false, false};
+inline const std::string backupFolder = "Tondril-14-05-09";
+
+// What every run test needs: a fresh current folder, a window stand-in whose file list
+// reports the record, the real file system (a test may point fileSystem at a decorator of
+// it) and the clock. Mixed into a test fixture beside ::testing::Test or TestWithParam.
+class RunFixture {
+protected:
+    RunFixture() { host.record = &record; }
+
+    void run() { runRename(host, *fileSystem, record, germanClock, now); }
+
+    TempFolder folder;
+    PosixFileSystem posix;
+    FileSystem* fileSystem = &posix;
+    FailureRecord record;
+    RecordingHost host;
+    TimeOfDay now{14, 5, 9};
+};
+
+} // namespace test
+} // namespace tondril
