@@ -7,6 +7,7 @@
 #include "engine/rename_run.hpp"
 #include "engine/tests/support/folder_snapshot.hpp"
 #include "engine/tests/support/recording_host.hpp"
+#include "engine/tests/support/run_fixture.hpp"
 #include "engine/tests/support/temp_folder.hpp"
 
 #include <cstdlib>
@@ -14,13 +15,13 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <set>
+#include <sys/stat.h>
 
 namespace tondril {
 namespace {
 
+using test::backupFolder;
 using test::filesIn;
-
-const std::string backupFolder = "Tondril-14-05-09";
 
 unsigned environmentNumber(const char* name, unsigned fallback) {
     const char* value = std::getenv(name);
@@ -55,6 +56,7 @@ std::string randomPattern(std::mt19937& random) {
 
 struct Scenario {
     std::map<std::string, std::string> files; // name to content
+    std::map<std::string, mode_t> modes;
     std::vector<std::string> folders;
     test::RecordingHost host;
 };
@@ -66,6 +68,8 @@ Scenario makeScenario(unsigned seed) {
     for (int i = 0; i < fileCount; ++i) {
         const std::string name = randomName(random);
         scenario.files[name] = "content of " + name + " in case " + std::to_string(seed);
+        constexpr mode_t modes[] = {0400, 0600, 0640, 0644, 0755};
+        scenario.modes[name] = modes[random() % std::size(modes)];
     }
     for (int i = std::uniform_int_distribution<int>(0, 3)(random); i > 0; --i) {
         const std::string name = randomName(random);
@@ -159,34 +163,42 @@ TEST(Property, RandomRunsKeepEveryByteAndReplaceNothing) {
         test::TempFolder sandbox;
         test::writeFile("outside.txt", "outside");
         std::filesystem::create_directory("work");
-        std::filesystem::current_path("work");
-        for (const auto& [name, content] : scenario.files) {
-            test::writeFile(name, content);
-        }
-        for (const std::string& name : scenario.folders) {
-            std::filesystem::create_directory(name);
-            test::writeFile(name + "/inside", name);
-        }
+        {
+            const test::InFolder inWork("work");
+            for (const auto& [name, content] : scenario.files) {
+                test::writeFile(name, content);
+                ASSERT_EQ(::chmod(name.c_str(), scenario.modes.at(name)), 0);
+            }
+            for (const std::string& name : scenario.folders) {
+                std::filesystem::create_directory(name);
+                test::writeFile(name + "/inside", name);
+            }
 
-        PosixFileSystem fs;
-        FailureRecord record;
-        scenario.host.record = &record;
-        runRename(scenario.host, fs, record, TimeSettings{":", "", "", true, false, false},
-                  {14, 5, 9});
+            PosixFileSystem fs;
+            FailureRecord record;
+            scenario.host.record = &record;
+            runRename(scenario.host, fs, record, test::germanClock, {14, 5, 9});
 
-        SCOPED_TRACE("pattern \"" + scenario.host.pattern + "\"");
-        EXPECT_EQ(filesIn("."), expected.files);
-        for (const std::string& name : scenario.folders) {
-            EXPECT_EQ(test::readFile(name + "/inside"), name);
+            SCOPED_TRACE("pattern \"" + scenario.host.pattern + "\"");
+            EXPECT_EQ(filesIn("."), expected.files);
+            for (const std::string& name : scenario.folders) {
+                EXPECT_EQ(test::readFile(name + "/inside"), name);
+            }
+            if (scenario.host.backup && scenario.host.selectedCount() > 0) {
+                // Every copy under its own name, none left half-made, each as private as its
+                // file and writable by its owner.
+                EXPECT_EQ(filesIn(backupFolder), expected.copies);
+                for (const auto& [name, content] : expected.copies) {
+                    struct stat copy {};
+                    ASSERT_EQ(::stat((backupFolder + "/" + name).c_str(), &copy), 0);
+                    EXPECT_EQ(copy.st_mode & 07777, scenario.modes.at(name) | 0600) << name;
+                }
+            } else {
+                EXPECT_FALSE(test::exists(backupFolder));
+            }
+            EXPECT_EQ(scenario.host.statusLines, expected.statusLines);
+            EXPECT_EQ(scenario.host.boxText, expected.box);
         }
-        if (scenario.host.backup && scenario.host.selectedCount() > 0) {
-            EXPECT_EQ(filesIn(backupFolder), expected.copies);
-        } else {
-            EXPECT_FALSE(test::exists(backupFolder));
-        }
-        EXPECT_EQ(scenario.host.statusLines, expected.statusLines);
-        EXPECT_EQ(scenario.host.boxText, expected.box);
-        std::filesystem::current_path(sandbox.path());
         EXPECT_EQ(filesIn("."), (std::map<std::string, std::string>{{"outside.txt", "outside"}}));
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 2);
     }
