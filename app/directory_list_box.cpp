@@ -36,7 +36,7 @@ void DirectoryListBox::openFolder(const std::string& root, const std::string& fo
     root_ = root;
     folder_ = folder;
     reread();
-    emit folderChanged(folder_);
+    Q_EMIT folderChanged(folder_);
 }
 
 void DirectoryListBox::reread() {

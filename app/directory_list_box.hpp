@@ -23,7 +23,7 @@ public:
 
     [[nodiscard]] const std::string& folder() const { return folder_; }
 
-signals:
+Q_SIGNALS:
     void folderChanged(const std::string& folder);
 
 protected:

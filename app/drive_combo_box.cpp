@@ -2,63 +2,10 @@
 
 #include "app/directory_list_box.hpp"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QStorageInfo>
 #include <QStyle>
-#include <algorithm>
-#include <set>
 
 namespace tondril {
 namespace {
-
-// File systems of the kernel's own, which never hold user files.
-bool isPseudoFileSystem(const QByteArray& type) {
-    static const std::set<QByteArray> pseudo = {
-        "proc",       "sysfs",      "cgroup",    "cgroup2",         "devpts",      "devtmpfs",
-        "securityfs", "debugfs",    "tracefs",   "pstore",          "bpf",         "mqueue",
-        "hugetlbfs",  "configfs",   "fusectl",   "autofs",          "binfmt_misc", "efivarfs",
-        "nsfs",       "rpc_pipefs", "selinuxfs", "fuse.gvfsd-fuse", "fuse.portal"};
-    return pseudo.contains(type);
-}
-
-bool isNetworkFileSystem(const QByteArray& type) {
-    static const std::set<QByteArray> network = {
-        "nfs",  "nfs4",      "cifs",       "smb3",        "smbfs",     "9p",    "afs",
-        "ceph", "glusterfs", "fuse.sshfs", "fuse.rclone", "fuse.s3fs", "davfs", "fuse.davfs2"};
-    return network.contains(type);
-}
-
-// A block device the kernel marks removable (USB sticks, card readers).
-bool isRemovable(const QByteArray& device) {
-    if (!device.startsWith("/dev/")) {
-        return false;
-    }
-    QString block =
-        QFileInfo("/sys/class/block/" + QString::fromUtf8(device.mid(5))).canonicalFilePath();
-    if (block.isEmpty()) {
-        return false;
-    }
-    if (QFileInfo::exists(block + "/partition")) {
-        block = QFileInfo(block).path();
-    }
-    QFile removable(block + "/removable");
-    return removable.open(QIODevice::ReadOnly) && removable.readAll().trimmed() == "1";
-}
-
-DriveKind kindOf(const QStorageInfo& volume) {
-    const QByteArray type = volume.fileSystemType();
-    if (isNetworkFileSystem(type)) {
-        return DriveKind::network;
-    }
-    if (type == "iso9660" || type == "udf") {
-        return DriveKind::cd;
-    }
-    if (type == "tmpfs" || type == "ramfs") {
-        return DriveKind::ramDisk;
-    }
-    return isRemovable(volume.device()) ? DriveKind::removable : DriveKind::fixed;
-}
 
 QStyle::StandardPixmap iconOf(DriveKind kind) {
     switch (kind) {
@@ -85,35 +32,6 @@ bool holds(const std::string& mountPath, const std::string& folder) {
 }
 
 } // namespace
-
-QString driveLine(const Drive& drive) {
-    const QString path = QString::fromStdString(drive.mountPath);
-    const QString detail = drive.labelOrShare.toLower();
-    switch (drive.kind) {
-    case DriveKind::removable:
-        return path + ':'; // never asks for a medium
-    case DriveKind::network:
-        return path + ": " + detail;
-    default:
-        return path + ": [" + detail + ']';
-    }
-}
-
-std::vector<Drive> mountedDrives() {
-    std::vector<Drive> drives;
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (!volume.isValid() || isPseudoFileSystem(volume.fileSystemType())) {
-            continue;
-        }
-        Drive drive{volume.rootPath().toStdString(), kindOf(volume), {}};
-        drive.labelOrShare =
-            drive.kind == DriveKind::network ? QString::fromUtf8(volume.device()) : volume.name();
-        drives.push_back(std::move(drive));
-    }
-    std::sort(drives.begin(), drives.end(),
-              [](const Drive& a, const Drive& b) { return a.mountPath < b.mountPath; });
-    return drives;
-}
 
 DriveComboBox::DriveComboBox(DirectoryListBox& folders, std::vector<Drive> drives, QWidget* parent)
     : QComboBox(parent), folders_(folders), drives_(std::move(drives)) {

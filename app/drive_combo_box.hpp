@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/drives.hpp"
+
 #include <QComboBox>
-#include <QString>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,21 +10,6 @@
 namespace tondril {
 
 class DirectoryListBox;
-
-enum class DriveKind { removable, fixed, network, cd, ramDisk };
-
-struct Drive {
-    std::string mountPath;
-    DriveKind kind = DriveKind::fixed;
-    QString labelOrShare; // the volume label, or for a network drive the share
-};
-
-// The line a drive shows: its mount path where the system the tool was first made for
-// had a letter, with the lower-cased label in brackets or the share's name.
-[[nodiscard]] QString driveLine(const Drive& drive);
-
-// The mounted file systems that hold user files, in the order of their mount paths.
-[[nodiscard]] std::vector<Drive> mountedDrives();
 
 // The drive list. It keeps, for every drive, the folder last visited on it; choosing a
 // drive opens that folder in the folder list.

@@ -61,7 +61,7 @@ public:
     // The help window, once Help > Instruction has opened it; null before.
     [[nodiscard]] tondril::HelpViewer* helpViewer() const { return helpViewer_; }
 
-public slots:
+public Q_SLOTS:
     void FormCreate();
     void Edit2KeyUp();
     void ScrollBar1Change(int position);

@@ -15,7 +15,7 @@
 class ListsTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { QApplication::setApplicationName(QStringLiteral("Tondril")); }
 
     void typingTheMaskRereadsOnEveryKeyThatChangesIt();
@@ -200,7 +200,7 @@ void ListsTest::driveKeepsItsLastFolderAndAFailedChangeStays() {
     ModalBoxCloser boxes;
     const auto choose = [&](int index) { // as a user's pick in the drop-down does it
         drives.setCurrentIndex(index);
-        emit drives.activated(index);
+        Q_EMIT drives.activated(index);
     };
 
     choose(1);

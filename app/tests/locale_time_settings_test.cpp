@@ -7,7 +7,7 @@
 class LocaleTimeSettingsTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void readsEachShape_data();
     void readsEachShape();
 };

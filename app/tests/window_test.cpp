@@ -24,7 +24,7 @@
 class WindowTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { QApplication::setApplicationName(QStringLiteral("Tondril")); }
 
     void controlsStandInTheirPlaces_data();
