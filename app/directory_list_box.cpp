@@ -2,6 +2,7 @@
 
 #include "app/byte_text.hpp"
 #include "app/error_box.hpp"
+#include "app/list_line_delegate.hpp"
 #include "app/locale_order.hpp"
 #include "engine/failure_report.hpp"
 #include "engine/fs/file_listing.hpp"
@@ -14,7 +15,6 @@ namespace {
 
 constexpr int lineHeight = 16;
 constexpr int pathRole = Qt::UserRole;
-constexpr int indentPerLevel = 2;
 
 std::string joinPath(const std::string& folder, const std::string& name) {
     return folder.ends_with('/') ? folder + name : folder + '/' + name;
@@ -26,6 +26,7 @@ DirectoryListBox::DirectoryListBox(FileSystem& fileSystem, QWidget* parent)
     : QListWidget(parent), fileSystem_(fileSystem) {
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new ListLineDelegate(lineHeight, this));
 }
 
 void DirectoryListBox::openFolder(const std::string& root, const std::string& folder) {
@@ -45,10 +46,9 @@ void DirectoryListBox::reread() {
     const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
     const auto addLine = [&](const std::string& path, const std::string& name, int level,
                              const QIcon& icon) {
-        auto* item = new QListWidgetItem(icon, QString(qsizetype{level} * indentPerLevel, ' ') +
-                                                   displayText(name));
+        auto* item = new QListWidgetItem(icon, displayText(name));
         item->setData(pathRole, QByteArray::fromStdString(path));
-        item->setSizeHint(QSize(-1, lineHeight));
+        item->setData(ListLineDelegate::levelRole, level);
         addItem(item);
     };
 

@@ -2,6 +2,7 @@
 
 #include "app/byte_text.hpp"
 #include "app/error_box.hpp"
+#include "app/list_line_delegate.hpp"
 #include "engine/failure_report.hpp"
 #include "engine/fs/file_listing.hpp"
 
@@ -13,8 +14,9 @@ constexpr int lineHeight = 13;
 } // namespace
 
 FileListBox::FileListBox(FileSystem& fileSystem, FailureRecord& record, QWidget* parent)
-    : QListView(parent), fileSystem_(fileSystem), record_(record), model_(lineHeight) {
+    : QListView(parent), fileSystem_(fileSystem), record_(record) {
     setModel(&model_);
+    setItemDelegate(new ListLineDelegate(lineHeight, this));
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

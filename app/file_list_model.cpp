@@ -3,8 +3,6 @@
 #include "app/byte_text.hpp"
 #include "app/locale_order.hpp"
 
-#include <QSize>
-
 namespace tondril {
 
 void FileListModel::setNames(std::vector<std::string> names) {
@@ -32,8 +30,6 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         return line(index.row()).text;
-    case Qt::SizeHintRole:
-        return QSize(-1, lineHeight_);
     default:
         return {};
     }

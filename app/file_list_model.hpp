@@ -17,8 +17,7 @@ public:
         QString text;
     };
 
-    explicit FileListModel(int lineHeight, QObject* parent = nullptr)
-        : QAbstractListModel(parent), lineHeight_(lineHeight) {}
+    explicit FileListModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
 
     // Takes names in any order and shows them sorted by the user's locale, case ignored;
     // names that compare equal keep the order they came in.
@@ -30,7 +29,6 @@ public:
 
 private:
     std::vector<Line> lines_;
-    int lineHeight_;
 };
 
 } // namespace tondril

@@ -2,8 +2,11 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tondril {
 
@@ -17,6 +20,10 @@ HelpViewer::HelpViewer(QWidget* owner) : QWidget(owner, Qt::Window), browser_(ne
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser_);
     resize(560, 480);
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close)}) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
+    }
 }
 
 bool HelpViewer::showContents(const QString& helpFile) {
@@ -27,10 +34,29 @@ bool HelpViewer::showContents(const QString& helpFile) {
         browser_->setPlainText(
             tr("The help file %1 cannot be read: %2").arg(helpFile, file.errorString()));
     }
+    if (!isVisible()) {
+        placeBesideOwner();
+    }
     show();
     raise();
     activateWindow();
     return true;
+}
+
+// Beside the main window where the screen has room, never on top of it at 0,0.
+void HelpViewer::placeBesideOwner() {
+    const QWidget* owner = parentWidget();
+    if (owner == nullptr) {
+        return;
+    }
+    const QRect ownerFrame = owner->frameGeometry();
+    const QScreen* screen = owner->screen();
+    const QRect room = screen != nullptr ? screen->availableGeometry() : QRect();
+    QPoint place = ownerFrame.topRight() + QPoint(8, 0);
+    if (room.isValid() && place.x() + width() > room.right()) {
+        place.setX(std::max(room.left(), ownerFrame.left() - width() - 8));
+    }
+    move(place);
 }
 
 bool HelpViewer::runMacro(const QString& macro) {

@@ -10,7 +10,7 @@ namespace tondril {
 // A small help window owned by the main window. It takes the two requests the program
 // makes of it: show the contents of a help file, and run a help macro, of which it knows
 // JumpID("file","topic"), a jump to the anchor of that name. It reports a help file that
-// cannot be read in its own window.
+// cannot be read in its own window. Esc and Ctrl+W close it.
 class HelpViewer : public QWidget {
     Q_OBJECT
 
@@ -24,6 +24,8 @@ public:
     [[nodiscard]] QTextBrowser* browser() const { return browser_; }
 
 private:
+    void placeBesideOwner();
+
     QTextBrowser* browser_;
 };
 

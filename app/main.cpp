@@ -1,10 +1,13 @@
+#include "app/command_line.hpp"
+#include "app/error_box.hpp"
 #include "app/help_viewer.hpp"
 #include "app/rename.hpp"
 #include "app/tondril_config.hpp"
+#include "engine/fs/posix_file_system.hpp"
 
 #include <QApplication>
+#include <QIcon>
 #include <cstdio>
-#include <cstdlib>
 #include <unistd.h>
 
 namespace {
@@ -14,7 +17,7 @@ bool starting = true;
 
 // Without a display the toolkit aborts with advice that does not apply here; say plainly
 // what is missing and end with a failure status instead.
-void reportNoDisplay() {
+[[noreturn]] void reportNoDisplay() {
     std::fputs("tondril: there is no display to open the window on "
                "(DISPLAY and WAYLAND_DISPLAY are unset or cannot be reached)\n",
                stderr);
@@ -35,18 +38,43 @@ bool mayHaveDisplay() {
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+QIcon windowIcon() {
+    QIcon bundled;
+    for (const int size : {16, 24, 48}) {
+        bundled.addFile(QStringLiteral(":/icons/tondril-%1.png").arg(size));
+    }
+    return QIcon::fromTheme(QStringLiteral("tondril"), bundled);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    QCoreApplication::setApplicationName(QStringLiteral("Tondril"));
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(tondril::config::version));
+    const tondril::CommandLine commandLine = tondril::parseCommandLine(argc, argv);
+    if (commandLine.exitStatus) {
+        return *commandLine.exitStatus;
+    }
     if (!mayHaveDisplay()) {
         reportNoDisplay();
     }
     toolkitHandler = qInstallMessageHandler(startupMessages);
     QApplication application(argc, argv);
     starting = false;
-    QApplication::setApplicationName(QStringLiteral("Tondril"));
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(tondril::config::desktopEntry));
+    QApplication::setWindowIcon(windowIcon());
 
+    // A folder given to start in is entered as the folder list enters one; one that cannot
+    // be entered is reported, and the window opens where it would have without it.
+    if (commandLine.folder) {
+        tondril::PosixFileSystem fileSystem;
+        if (const tondril::Failure failure = fileSystem.setCurrentFolder(*commandLine.folder);
+            failure != tondril::Failure::none) {
+            tondril::showErrorBox(nullptr, tondril::failureText(failure));
+        }
+    }
     TForm1 Form1(QString::fromUtf8(tondril::config::helpFile));
+    Form1.setWindowIconText(QCoreApplication::applicationName());
     Form1.show();
     const int result = QApplication::exec();
     if (tondril::HelpViewer* help = Form1.helpViewer()) {

@@ -75,6 +75,7 @@ TForm1::TForm1(QString helpFile, QWidget* parent)
     auto* scrollArea = new QScrollArea(this);
     scrollArea->setObjectName(QStringLiteral("ScrollArea"));
     scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setFocusPolicy(Qt::NoFocus); // no tab stop without a control to show it
     auto* canvas = new QWidget;
     canvas->setFixedSize(canvasSize);
     createControls(canvas);
@@ -102,6 +103,7 @@ void TForm1::createControls(QWidget* canvas) {
     Edit2->setFixedHeight(21);
     Edit2->installEventFilter(this);
     Button1 = place(new QPushButton(QStringLiteral("OK"), canvas), "Button1", {10, 339, 395, 26});
+    Button1->setAutoDefault(true); // Enter on the focused button presses it, as Space does
 
     Edit3 = place(new QLineEdit(canvas), "Edit3", {11, 292, 395, 17});
     Edit3->setFrame(false);
@@ -135,8 +137,7 @@ void TForm1::createControls(QWidget* canvas) {
     Label3 = place(new QLabel(QStringLiteral("Don't create a backup directory:"), canvas), "Label3",
                    {233, 318, 152, 13});
     Label3->setBuddy(CheckBox1);
-    ScrollBar1->setAccessibleName(Label4->text());
-    CheckBox1->setAccessibleName(Label3->text());
+    describeControls();
 
     QWidget* tabOrder[] = {DriveComboBox1, DirectoryListBox1, FileListBox1, Edit1, Edit2, Button1,
                            Edit3,          ScrollBar1,        CheckBox1};
@@ -151,6 +152,29 @@ void TForm1::createControls(QWidget* canvas) {
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
 }
 
+// What a screen reader says of each control.
+void TForm1::describeControls() {
+    const std::pair<QWidget*, std::pair<const char*, const char*>> descriptions[] = {
+        {DriveComboBox1, {"Drive", "The drive whose folders the folder list shows"}},
+        {DirectoryListBox1,
+         {"Folders", "The path of the current folder and its sub-folders; Enter opens one"}},
+        {FileListBox1,
+         {"Files", "The files of the current folder that the filter matches; "
+                   "the selected ones are renamed"}},
+        {Edit1, {"Rename pattern", "# is the running number, * the old name, the rest text"}},
+        {Edit2, {"Filter", "Name patterns separated by ;, with * and ?"}},
+        {Button1, {"OK", "Backs up and renames the selected files"}},
+        {Edit3, {"Status", "The step the last run is at"}},
+        {ScrollBar1, {"Change numbering start number", "Up lowers, Down raises the number"}},
+        {Panel1, {"Start number", "The number the first renamed file gets"}},
+        {CheckBox1, {"Don't create a backup directory", "Ticked, the files are not copied first"}},
+    };
+    for (const auto& [control, text] : descriptions) {
+        control->setAccessibleName(QString::fromUtf8(text.first));
+        control->setAccessibleDescription(QString::fromUtf8(text.second));
+    }
+}
+
 void TForm1::createMenu() {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
@@ -163,6 +187,7 @@ void TForm1::createMenu() {
     Instruction1 =
         Help1->addAction(QStringLiteral("&Instruction"), this, &TForm1::Instruction1Click);
     Instruction1->setObjectName(QStringLiteral("Instruction1"));
+    Instruction1->setShortcut(QKeySequence::HelpContents);
 }
 
 void TForm1::FormCreate() {

@@ -94,6 +94,7 @@ protected:
 
 private:
     void createControls(QWidget* canvas);
+    void describeControls();
     void createMenu();
 
     tondril::PosixFileSystem fileSystem_;

@@ -1,6 +1,8 @@
 #include "app/start_number_scroll_bar.hpp"
 
 #include <QKeyEvent>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 namespace tondril {
 
@@ -35,6 +37,18 @@ void StartNumberScrollBar::keyPressEvent(QKeyEvent* event) {
         return;
     }
     event->accept();
+}
+
+void StartNumberScrollBar::paintEvent(QPaintEvent* event) {
+    QScrollBar::paintEvent(event);
+    if (!hasFocus()) {
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = rect().adjusted(1, 1, -1, -1);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
 }
 
 } // namespace tondril

@@ -17,6 +17,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The style draws no focus on a scroll bar; a keyboard user must see where it is.
+    void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace tondril

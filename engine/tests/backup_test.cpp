@@ -335,6 +335,10 @@ struct SparseCase {
     bool byBlocks;
 };
 
+void PrintTo(const SparseCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class SparseBackup : public ::testing::TestWithParam<SparseCase>, protected test::RunFixture {};
 
 TEST_P(SparseBackup, SparseFilesStaySparse) {

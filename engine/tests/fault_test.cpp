@@ -83,6 +83,10 @@ struct LockedFolder {
     bool unprivileged;
 };
 
+void PrintTo(const LockedFolder& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class LockedFolderFaults : public ::testing::TestWithParam<LockedFolder>,
                            protected test::RunFixture {};
 
@@ -250,6 +254,10 @@ struct Image {
     const char* make;  // with IMG set
     const char* mount; // with IMG and DIR set
 };
+
+void PrintTo(const Image& row, std::ostream* out) {
+    *out << row.name;
+}
 
 constexpr const char* ntfsImage = "truncate -s 8M \"$IMG\" && mkntfs -q -F -f \"$IMG\"";
 constexpr const char* fatImage = "truncate -s 8M \"$IMG\" && mkfs.vfat \"$IMG\"";

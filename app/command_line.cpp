@@ -1,0 +1,63 @@
+#include "app/command_line.hpp"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+
+namespace tondril {
+
+CommandLine parseCommandLine(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Renames many files at once by a short pattern: # is a running number, "
+                       "* the old name, the rest literal text."));
+    parser.addPositionalArgument(QStringLiteral("folder"),
+                                 QStringLiteral("The folder to open; by default the current one."),
+                                 QStringLiteral("[FOLDER]"));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Shows this help and ends."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Shows the version and ends."));
+    parser.addOption(help);
+    parser.addOption(version);
+    // Without an application object yet, the parser cannot know the program's name.
+    const auto usage = [&] {
+        return parser.helpText().replace(QStringLiteral("<executable_name>"),
+                                         QStringLiteral("tondril"));
+    };
+
+    CommandLine commandLine;
+    const auto wrongCall = [&](const QString& error) {
+        std::fprintf(stderr, "tondril: %s\n%s", qPrintable(error), qPrintable(usage()));
+        commandLine.exitStatus = 2;
+        return commandLine;
+    };
+    if (!parser.parse(arguments)) {
+        return wrongCall(parser.errorText());
+    }
+    if (parser.isSet(help)) {
+        std::fputs(qPrintable(usage()), stdout);
+        commandLine.exitStatus = 0;
+        return commandLine;
+    }
+    if (parser.isSet(version)) {
+        std::printf("tondril %s\n", qPrintable(QCoreApplication::applicationVersion()));
+        commandLine.exitStatus = 0;
+        return commandLine;
+    }
+    const QStringList folders = parser.positionalArguments();
+    if (folders.size() > 1) {
+        return wrongCall(QStringLiteral("one folder at most, not %1").arg(folders.size()));
+    }
+    if (!folders.isEmpty()) {
+        commandLine.folder = folders.front().toLocal8Bit().toStdString();
+    }
+    return commandLine;
+}
+
+} // namespace tondril
