@@ -1,9 +1,9 @@
 #include "app/help_viewer.hpp"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -20,10 +20,6 @@ HelpViewer::HelpViewer(QWidget* owner) : QWidget(owner, Qt::Window), browser_(ne
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser_);
     resize(560, 480);
-    for (const QKeySequence& keys :
-         {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close)}) {
-        connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
-    }
 }
 
 bool HelpViewer::showContents(const QString& helpFile) {
@@ -41,6 +37,17 @@ bool HelpViewer::showContents(const QString& helpFile) {
     raise();
     activateWindow();
     return true;
+}
+
+void HelpViewer::keyPressEvent(QKeyEvent* event) {
+    // Esc closes it as it closes a dialog, Ctrl+W as it closes a document; the text passes
+    // the keys it does not use on to here.
+    if ((event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) ||
+        event->matches(QKeySequence::Close)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 // Beside the main window where the screen has room, never on top of it at 0,0.

@@ -23,6 +23,9 @@ public:
 
     [[nodiscard]] QTextBrowser* browser() const { return browser_; }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void placeBesideOwner();
 

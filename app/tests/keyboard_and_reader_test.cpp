@@ -1,0 +1,176 @@
+// What a keyboard user and a screen reader meet: names and descriptions, focus stops that
+// show, folder lines found by typing, tooltips on cut names, the help window's keys, and a
+// close request while a run goes on.
+#include "app/directory_list_box.hpp"
+#include "app/drive_combo_box.hpp"
+#include "app/file_list_box.hpp"
+#include "app/help_viewer.hpp"
+#include "app/start_number_scroll_bar.hpp"
+#include "app/tests/modal_box_closer.hpp"
+#include "app/tests/window_fixture.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+
+class KeyboardAndReaderTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QApplication::setApplicationName(QStringLiteral("Tondril")); }
+
+    void everyControlHasANameAndADescription();
+    void everyFocusStopIsAVisibleControlThatShowsItsFocus();
+    void folderLinesAreBareNamesFoundByTyping();
+    void cutNamesHaveTheirWholeNameAsTooltip();
+    void enterOnTheFocusedOkPressesIt();
+    void helpOpensByF1BesideTheWindowAndClosesByEscAndCtrlW();
+    void aCloseRequestDuringARunWaitsForItsEnd();
+};
+
+void KeyboardAndReaderTest::everyControlHasANameAndADescription() {
+    WindowFixture fixture;
+    for (const char* name : {"DriveComboBox1", "DirectoryListBox1", "FileListBox1", "Edit1",
+                             "Edit2", "Button1", "Edit3", "ScrollBar1", "Panel1", "CheckBox1"}) {
+        const auto* control = fixture.form().findChild<QWidget*>(QString::fromLatin1(name));
+        QVERIFY2(!control->accessibleName().isEmpty(), name);
+        QVERIFY2(!control->accessibleDescription().isEmpty(), name);
+    }
+    QCOMPARE(fixture.form().DirectoryListBox1->accessibleName(), QStringLiteral("Folders"));
+    QCOMPARE(fixture.form().FileListBox1->accessibleName(), QStringLiteral("Files"));
+    QCOMPARE(fixture.form().Edit3->accessibleName(), QStringLiteral("Status"));
+}
+
+void KeyboardAndReaderTest::everyFocusStopIsAVisibleControlThatShowsItsFocus() {
+    WindowFixture fixture;
+    TForm1& form = fixture.form();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QStringList stops;
+    form.DriveComboBox1->setFocus();
+    for (int i = 0; i < 12; ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused != nullptr);
+        if (!stops.isEmpty() && focused->objectName() == stops.front()) {
+            break;
+        }
+        QVERIFY2(focused->isVisible() && !qobject_cast<QScrollArea*>(focused),
+                 qPrintable(focused->objectName()));
+        stops << focused->objectName();
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    QCOMPARE(stops, (QStringList{"DriveComboBox1", "DirectoryListBox1", "FileListBox1", "Edit1",
+                                 "Edit2", "Button1", "Edit3", "ScrollBar1", "CheckBox1"}));
+
+    form.Edit1->setFocus();
+    const QImage unfocused = form.ScrollBar1->grab().toImage();
+    form.ScrollBar1->setFocus();
+    QVERIFY(form.ScrollBar1->hasFocus());
+    QVERIFY2(form.ScrollBar1->grab().toImage() != unfocused, "the scroll bar shows its focus");
+}
+
+void KeyboardAndReaderTest::folderLinesAreBareNamesFoundByTyping() {
+    WindowFixture fixture;
+    QString deep = fixture.path({});
+    for (int level = 0; level < 30; ++level) {
+        deep += QStringLiteral("/level%1").arg(level);
+    }
+    QVERIFY(QDir().mkpath(deep + "/Photos"));
+    QVERIFY(QDir().mkpath(deep + "/Papers"));
+    TForm1& form = fixture.form();
+    tondril::DirectoryListBox& folders = *form.DirectoryListBox1;
+    folders.openFolder("/", deep.toStdString());
+    for (int row = 0; row < folders.count(); ++row) {
+        const QString text = folders.item(row)->text();
+        QVERIFY2(!text.startsWith(' '), qPrintable(text));
+        QCOMPARE(folders.visualItemRect(folders.item(row)).height(), 16);
+    }
+    // The deepest lines, the current folder's among them, keep room for their names.
+    const QRect current = folders.visualItemRect(folders.currentItem());
+    QCOMPARE(folders.currentItem()->text(), QStringLiteral("level29"));
+    QVERIFY(current.width() > 100);
+
+    folders.setFocus();
+    QTest::keyClicks(&folders, QStringLiteral("Ph"));
+    QCOMPARE(folders.currentItem()->text(), QStringLiteral("Photos"));
+}
+
+void KeyboardAndReaderTest::cutNamesHaveTheirWholeNameAsTooltip() {
+    const QString longName =
+        QStringLiteral("a very long name that no list line can show whole.txt");
+    WindowFixture fixture({"a.txt", longName});
+    tondril::FileListBox& files = *fixture.form().FileListBox1;
+    const auto askTooltip = [&](int row) {
+        const QRect line = files.visualRect(files.model()->index(row, 0));
+        QHelpEvent event(QEvent::ToolTip, line.center(),
+                         files.viewport()->mapToGlobal(line.center()));
+        QApplication::sendEvent(files.viewport(), &event);
+    };
+    QCOMPARE(fixture.fileLines(), (QStringList{longName, "a.txt"}));
+    askTooltip(0);
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), longName);
+    askTooltip(1); // a name that shows whole has none
+    QTRY_VERIFY(!QToolTip::isVisible());
+}
+
+void KeyboardAndReaderTest::enterOnTheFocusedOkPressesIt() {
+    WindowFixture fixture({"a.txt"});
+    TForm1& form = fixture.form();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    fixture.selectAllFiles();
+    form.Button1->setFocus();
+    QTest::keyClick(form.Button1, Qt::Key_Return);
+    QCOMPARE(readFile(fixture.path("1-a.txt")), QByteArray("a.txt"));
+}
+
+void KeyboardAndReaderTest::helpOpensByF1BesideTheWindowAndClosesByEscAndCtrlW() {
+    WindowFixture fixture;
+    TForm1& form = fixture.form();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    for (const QKeySequence& closeKeys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ControlModifier | Qt::Key_W)}) {
+        QTest::keyClick(&form, Qt::Key_F1);
+        tondril::HelpViewer* help = form.helpViewer();
+        QVERIFY(help != nullptr && help->isVisible());
+        QVERIFY2(!help->frameGeometry().intersects(form.frameGeometry()), "beside the window");
+        QVERIFY(QTest::qWaitForWindowActive(help));
+        QTest::keySequence(help, closeKeys);
+        QVERIFY2(!help->isVisible(), qPrintable(closeKeys.toString()));
+    }
+}
+
+// A close request while the file steps run neither stops them nor is lost: the window
+// closes once the run has ended.
+void KeyboardAndReaderTest::aCloseRequestDuringARunWaitsForItsEnd() {
+    QStringList names;
+    for (int i = 0; i < 300; ++i) {
+        names << QStringLiteral("f%1.txt").arg(i, 3, 10, QLatin1Char('0'));
+    }
+    WindowFixture fixture(names);
+    TForm1& form = fixture.form();
+    fixture.selectAllFiles();
+    bool visibleWhenAsked = false;
+    QTimer::singleShot(0, &form, [&] {
+        form.close(); // as a window manager asks, while the run goes on
+        visibleWhenAsked = form.isVisible();
+    });
+    ModalBoxCloser boxes;
+    form.Button1Click();
+    QVERIFY(visibleWhenAsked);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(readFile(fixture.path("300-f299.txt")), QByteArray("f299.txt"));
+    QVERIFY(boxes.texts.isEmpty());
+}
+
+QTEST_MAIN(KeyboardAndReaderTest)
+#include "keyboard_and_reader_test.moc"
