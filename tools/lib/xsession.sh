@@ -44,3 +44,48 @@ wait_for_window() {
     done
     return 1
 }
+
+# Starts openbox on the server and sets wm to its process; with "thick", under a theme of
+# openbox's own look whose title bar is 37 pixels high. Its files go into the folder given.
+start_openbox() { # FOLDER [thick]
+    local home="$1/openbox-home" config=()
+    if [ "${2:-}" = thick ]; then
+        local theme="$home/.themes/Thick/openbox-3"
+        mkdir -p "$theme"
+        { cat /usr/share/themes/Clearlooks/openbox-3/themerc 2>/dev/null || true
+          echo "padding.height: 4"; } >"$theme/themerc"
+        cat >"$home/thick.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <theme><name>Thick</name>
+    <font place="ActiveWindow"><name>DejaVu Sans</name><size>17</size></font>
+    <font place="InactiveWindow"><name>DejaVu Sans</name><size>17</size></font>
+  </theme>
+</openbox_config>
+XML
+        config=(--config-file "$home/thick.xml")
+    fi
+    mkdir -p "$home"
+    HOME="$home" openbox "${config[@]}" >"$home/openbox.log" 2>&1 &
+    wm=$!
+    local _
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && return 0
+        sleep 0.1
+    done
+    echo "openbox did not start:" >&2
+    cat "$home/openbox.log" >&2
+    return 1
+}
+
+# Prints the frame extents of a window once the window manager has framed it: left,
+# right, top, bottom.
+frame_extents() { # WINDOW
+    local frame _
+    for _ in $(seq 100); do
+        frame=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ' ')
+        [ -n "$frame" ] && { echo "$frame"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
