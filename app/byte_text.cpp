@@ -10,13 +10,4 @@ std::string bytesOf(const QString& text) {
     return text.toUtf8().toStdString();
 }
 
-std::vector<QString> displayTexts(const std::vector<std::string>& names) {
-    std::vector<QString> texts;
-    texts.reserve(names.size());
-    for (const std::string& name : names) {
-        texts.push_back(displayText(name));
-    }
-    return texts;
-}
-
 } // namespace tondril

@@ -3,7 +3,6 @@
 #include <QString>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tondril {
 
@@ -11,6 +10,5 @@ namespace tondril {
 // UTF-8 shows with replacement marks but keeps its own bytes.
 [[nodiscard]] QString displayText(std::string_view bytes);
 [[nodiscard]] std::string bytesOf(const QString& text);
-[[nodiscard]] std::vector<QString> displayTexts(const std::vector<std::string>& names);
 
 } // namespace tondril

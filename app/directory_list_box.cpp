@@ -72,8 +72,8 @@ void DirectoryListBox::reread() {
     setCurrentRow(count() - 1);
 
     const FileListing subfolders = listSubfolders(fileSystem_, folder_);
-    for (const std::size_t index : localeOrder(displayTexts(subfolders.names))) {
-        const std::string& name = subfolders.names[index];
+    for (const std::uint32_t index : localeOrder(subfolders.names)) {
+        const std::string name(subfolders.names[index]);
         addLine(joinPath(folder_, name), name, level, closedIcon);
     }
 }

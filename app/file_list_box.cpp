@@ -53,7 +53,7 @@ void FileListBox::reread() {
         return;
     }
     FileListing listing = listFilesByMask(fileSystem_, ".", bytesOf(mask_));
-    model_.setNames(std::move(listing.names));
+    model_.setNames(listing.names);
     linesFolder_ = folder_;
     if (report) {
         showErrorBox(this, *report);

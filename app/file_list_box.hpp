@@ -27,7 +27,7 @@ public:
     void reread();
 
     [[nodiscard]] int lineCount() const { return model_.rowCount(); }
-    [[nodiscard]] std::string_view line(int row) const { return model_.line(row).bytes; }
+    [[nodiscard]] std::string_view line(int row) const { return model_.line(row); }
     [[nodiscard]] bool isSelected(int row) const {
         return selected_[static_cast<std::size_t>(row)] != 0;
     }

@@ -5,16 +5,14 @@
 
 namespace tondril {
 
-void FileListModel::setNames(std::vector<std::string> names) {
-    std::vector<QString> texts = displayTexts(names);
-    const std::vector<std::size_t> order = localeOrder(texts);
-
-    beginResetModel();
-    lines_.clear();
-    lines_.reserve(names.size());
-    for (const std::size_t index : order) {
-        lines_.push_back({std::move(names[index]), std::move(texts[index])});
+void FileListModel::setNames(const NameList& names) {
+    NameList sorted;
+    sorted.reserve(names.size(), names.byteCount());
+    for (const std::uint32_t index : localeOrder(names)) {
+        sorted.append(names[index]);
     }
+    beginResetModel();
+    lines_ = std::move(sorted);
     endResetModel();
 }
 
@@ -29,7 +27,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return line(index.row()).text;
+        return displayText(line(index.row()));
     default:
         return {};
     }

@@ -1,44 +1,60 @@
 #include "app/locale_order.hpp"
 
+#include "app/byte_text.hpp"
+
 #include <QCollator>
 #include <QLocale>
 #include <algorithm>
 #include <numeric>
+#include <string>
 
 namespace tondril {
 namespace {
 
-template <typename Key>
-std::vector<std::size_t> orderByKeys(const std::vector<Key>& keys, auto less) {
-    std::vector<std::size_t> order(keys.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return less(keys[a], keys[b]); });
+template <typename Less> std::vector<std::uint32_t> sortedOrder(std::size_t count, Less less) {
+    std::vector<std::uint32_t> order(count);
+    std::iota(order.begin(), order.end(), std::uint32_t{0});
+    std::stable_sort(order.begin(), order.end(), less);
     return order;
+}
+
+// The C locale compares code points, and its collator ignores the case setting: the names
+// case-folded, in one block of UTF-16 like the names' own bytes.
+std::vector<std::uint32_t> caseFoldedOrder(const NameList& names) {
+    std::u16string folded;
+    folded.reserve(names.byteCount());
+    std::vector<std::size_t> ends;
+    ends.reserve(names.size());
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        const QString text = displayText(names[index]).toCaseFolded();
+        folded.append(reinterpret_cast<const char16_t*>(text.utf16()),
+                      static_cast<std::size_t>(text.size()));
+        ends.push_back(folded.size());
+    }
+    const auto key = [&](std::uint32_t index) {
+        const std::size_t begin = index == 0 ? 0 : ends[index - 1];
+        return std::u16string_view(folded).substr(begin, ends[index] - begin);
+    };
+    return sortedOrder(names.size(),
+                       [&](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
 }
 
 } // namespace
 
-std::vector<std::size_t> localeOrder(const std::vector<QString>& texts) {
+std::vector<std::uint32_t> localeOrder(const NameList& names) {
     QCollator collator(QLocale::system());
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    // Keys made once per text sort far faster than comparing texts pair by pair.
     if (collator.locale().language() == QLocale::C) {
-        // The C locale compares code points, and its collator ignores the case setting.
-        std::vector<QString> folded;
-        folded.reserve(texts.size());
-        for (const QString& text : texts) {
-            folded.push_back(text.toCaseFolded());
-        }
-        return orderByKeys(folded, std::less<QString>());
+        return caseFoldedOrder(names);
     }
+    // Keys made once per name sort far faster than comparing names pair by pair.
     std::vector<QCollatorSortKey> keys;
-    keys.reserve(texts.size());
-    for (const QString& text : texts) {
-        keys.push_back(collator.sortKey(text));
+    keys.reserve(names.size());
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        keys.push_back(collator.sortKey(displayText(names[index])));
     }
-    return orderByKeys(keys, [](const QCollatorSortKey& a, const QCollatorSortKey& b) {
-        return a.compare(b) < 0;
+    return sortedOrder(names.size(), [&](std::uint32_t a, std::uint32_t b) {
+        return keys[a].compare(keys[b]) < 0;
     });
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 
-#include <QString>
-#include <cstddef>
+#include "engine/fs/name_list.hpp"
+
+#include <cstdint>
 #include <vector>
 
 namespace tondril {
 
-// The order in which texts stand when sorted by the user's locale with case ignored;
-// texts that compare equal keep the order they came in.
-[[nodiscard]] std::vector<std::size_t> localeOrder(const std::vector<QString>& texts);
+// The order in which names stand when sorted by the user's locale with case ignored;
+// names that compare equal keep the order they came in. The sort keys live only while
+// the names are sorted.
+[[nodiscard]] std::vector<std::uint32_t> localeOrder(const NameList& names);
 
 } // namespace tondril

@@ -38,8 +38,12 @@ std::unique_ptr<TForm1> openWindow(const std::string& folder) {
 }
 
 std::vector<std::string> inListOrder(const std::vector<std::string>& names) {
+    NameList list;
+    for (const std::string& name : names) {
+        list.append(name);
+    }
     std::vector<std::string> ordered;
-    for (const std::size_t index : localeOrder(displayTexts(names))) {
+    for (const std::uint32_t index : localeOrder(list)) {
         ordered.push_back(names[index]);
     }
     return ordered;

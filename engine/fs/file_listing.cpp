@@ -20,14 +20,12 @@ FileListing listFilesByMask(FileSystem& fileSystem, const std::string& folder,
     if (patterns.empty()) {
         return listing;
     }
-    ListResult folderEntries = fileSystem.listFolder(folder);
+    const ListResult folderEntries = fileSystem.listFolder(folder);
     listing.failure = folderEntries.failure;
-    for (std::size_t index = 0; index < patterns.size(); ++index) {
-        // The last pattern's hits may take their names; no later pattern needs them.
-        const bool last = index + 1 == patterns.size();
-        for (FolderEntry& entry : folderEntries.entries) {
-            if (entry.kind == EntryKind::regularFile && patterns[index].matches(entry.name)) {
-                listing.names.push_back(last ? std::move(entry.name) : entry.name);
+    for (const WildcardPattern& pattern : patterns) {
+        for (const FolderEntry& entry : folderEntries.entries) {
+            if (entry.kind == EntryKind::regularFile && pattern.matches(entry.name)) {
+                listing.names.append(entry.name);
             }
         }
     }
@@ -35,11 +33,11 @@ FileListing listFilesByMask(FileSystem& fileSystem, const std::string& folder,
 }
 
 FileListing listSubfolders(FileSystem& fileSystem, const std::string& folder) {
-    ListResult folderEntries = fileSystem.listFolder(folder);
+    const ListResult folderEntries = fileSystem.listFolder(folder);
     FileListing listing{{}, folderEntries.failure};
-    for (FolderEntry& entry : folderEntries.entries) {
+    for (const FolderEntry& entry : folderEntries.entries) {
         if (entry.kind == EntryKind::folder) {
-            listing.names.push_back(std::move(entry.name));
+            listing.names.append(entry.name);
         }
     }
     return listing;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/fs/file_system.hpp"
+#include "engine/fs/name_list.hpp"
 
 #include <string>
 #include <string_view>
@@ -11,7 +12,7 @@ namespace tondril {
 struct FileListing {
     // Pattern by pattern in the mask's order, each pattern's hits in the folder's order.
     // A file that two patterns match is there twice.
-    std::vector<std::string> names;
+    NameList names;
     Failure failure = Failure::none;
 };
 

@@ -12,6 +12,14 @@ namespace {
 
 using test::TempFolder;
 
+std::vector<std::string> namesOf(const FileListing& listing) {
+    std::vector<std::string> names;
+    for (std::size_t index = 0; index < listing.names.size(); ++index) {
+        names.emplace_back(listing.names[index]);
+    }
+    return names;
+}
+
 TEST(FileListing, ListsRegularFilesPatternByPattern) {
     TempFolder folder;
     test::createFiles({"b.txt", "a.txt", "c.doc", ".hidden.txt"});
@@ -40,17 +48,18 @@ TEST(FileListing, ListsRegularFilesPatternByPattern) {
         SCOPED_TRACE(c.mask);
         const FileListing listing = listFilesByMask(fs, ".", c.mask);
         EXPECT_EQ(listing.failure, Failure::none);
+        const std::vector<std::string> names = namesOf(listing);
         std::vector<std::vector<std::string>> hits;
-        auto next = listing.names.begin();
+        auto next = names.begin();
         for (const auto& expected : c.hitsByPattern) {
             const auto count = static_cast<std::ptrdiff_t>(
-                std::min<std::size_t>(expected.size(), listing.names.end() - next));
+                std::min<std::size_t>(expected.size(), names.end() - next));
             hits.emplace_back(next, next + count);
             std::sort(hits.back().begin(), hits.back().end());
             next += count;
         }
         EXPECT_EQ(hits, c.hitsByPattern);
-        EXPECT_EQ(next, listing.names.end());
+        EXPECT_EQ(next, names.end());
     }
 }
 
@@ -60,7 +69,7 @@ TEST(FileListing, ListsVisibleSubfoldersAndReportsAMissingFolder) {
     std::filesystem::create_directory(".git");
     test::createFiles({"file"});
     PosixFileSystem fs;
-    EXPECT_EQ(listSubfolders(fs, ".").names, std::vector<std::string>{"sub"});
+    EXPECT_EQ(namesOf(listSubfolders(fs, ".")), std::vector<std::string>{"sub"});
     EXPECT_EQ(listSubfolders(fs, "gone").failure, Failure::notFound);
     EXPECT_EQ(listFilesByMask(fs, "gone", "*.*").failure, Failure::notFound);
 }
