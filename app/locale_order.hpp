@@ -2,6 +2,7 @@
 
 #include "engine/fs/name_list.hpp"
 
+#include <QLocale>
 #include <cstdint>
 #include <vector>
 
@@ -11,5 +12,6 @@ namespace tondril {
 // names that compare equal keep the order they came in. The sort keys live only while
 // the names are sorted.
 [[nodiscard]] std::vector<std::uint32_t> localeOrder(const NameList& names);
+[[nodiscard]] std::vector<std::uint32_t> localeOrder(const NameList& names, const QLocale& locale);
 
 } // namespace tondril

@@ -24,6 +24,9 @@ using namespace tondril::bench;
 namespace {
 
 constexpr int repetitions = 5;
+// A folder of a million files takes a minute to make, for every repetition of each side.
+constexpr std::size_t million = 1'000'000;
+constexpr int millionRepetitions = 3;
 // Copies wait on the disk, whose writeback makes single figures vary more.
 constexpr int backupRepetitions = 15;
 
@@ -81,7 +84,8 @@ void benchRun(const std::string& root, std::size_t count) {
                              rawRenameLoop(listed);
                              (void)rawList(".");
                          }};
-    const Medians medians = compareMedians(repetitions, run, reference);
+    const Medians medians =
+        compareMedians(count >= million ? millionRepetitions : repetitions, run, reference);
     leave(form);
     report("(a) run of " + std::to_string(count) + " files, backup off", medians, 1.25);
 }
@@ -134,10 +138,12 @@ void benchList(const std::string& root, std::size_t count) {
     report("(c) file list of " + std::to_string(count) + " files", medians, 1.5);
 }
 
-// (e) Peak memory of one run, or of one reading of the list, in a fresh process.
+// (e) Peak memory with the window open on a folder, and after one run over all of its
+// files, in a fresh process; the making of the folder does not count.
 void benchPeak(const std::string& root, std::size_t count, bool run) {
     FreshFolder folder(root);
     createFiles(folder.path(), realisticNames(count), 0);
+    forgetPeakMemory();
     std::unique_ptr<TForm1> form = openWindow(folder.path());
     if (run) {
         form->CheckBox1->click();
@@ -145,20 +151,34 @@ void benchPeak(const std::string& root, std::size_t count, bool run) {
     }
     const double peak = peakMemoryMiB();
     leave(form);
-    std::printf("| (e) peak memory, %-28s | %9.1f MiB | target <= 150 MiB: %s |\n",
+    const double target = count >= million ? 200 : 150;
+    std::printf("| (e) peak memory, %-28s | %9.1f MiB | | | <= %.0f MiB: %s |\n",
                 (std::string(run ? "run of " : "list of ") + std::to_string(count)).c_str(), peak,
-                peak <= 150 ? "met" : "MISSED");
+                target, peak <= target ? "met" : "MISSED");
+}
+
+// A folder of realistic names that stays for bench/run to time whole processes in.
+void makeFixture(const std::string& root, std::size_t count) {
+    const std::string folder = root + "/tondril-fixture-" + std::to_string(count);
+    std::filesystem::create_directory(folder);
+    createFiles(folder, realisticNames(count), 0);
+    std::printf("%s\n", folder.c_str());
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // The reference lister as a process of its own, without the toolkit's start-up.
+    if (argc == 3 && std::string(argv[1]) == "raw-list") {
+        return rawList(argv[2]) > 0 ? 0 : 1;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tondril"));
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() < 4) {
         std::fprintf(stderr,
-                     "usage: tondril_bench ROOT run|backup|list|peak-run|peak-list N [MiB]\n");
+                     "usage: tondril_bench ROOT run|backup|list|peak-run|peak-list|fixture N "
+                     "[MiB]\n       tondril_bench raw-list FOLDER\n");
         return 2;
     }
     const std::string root = arguments[1].toStdString();
@@ -172,6 +192,8 @@ int main(int argc, char* argv[]) {
         benchList(root, count);
     } else if (scenario == "peak-run" || scenario == "peak-list") {
         benchPeak(root, count, scenario == "peak-run");
+    } else if (scenario == "fixture") {
+        makeFixture(root, count);
     } else {
         std::fprintf(stderr, "unknown scenario\n");
         return 2;

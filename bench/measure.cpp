@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 #include <vector>
 
 namespace tondril::bench {
@@ -47,6 +48,11 @@ double peakMemoryMiB() {
         }
     }
     return 0;
+}
+
+void forgetPeakMemory() {
+    ::malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5"; // resets VmHWM to the current size
 }
 
 void report(const std::string& what, Medians medians, double target) {

@@ -22,6 +22,9 @@ struct Medians {
 
 // Peak resident memory of this process so far, in MiB.
 [[nodiscard]] double peakMemoryMiB();
+// Starts the peak anew from what the process holds now, so that making a fixture does not
+// count.
+void forgetPeakMemory();
 
 // One line of the report: the figure, its reference, the ratio and the target.
 void report(const std::string& what, Medians medians, double target);

@@ -30,7 +30,6 @@ private Q_SLOTS:
     void everyFocusStopIsAVisibleControlThatShowsItsFocus();
     void folderLinesAreBareNamesFoundByTyping();
     void cutNamesHaveTheirWholeNameAsTooltip();
-    void enterOnTheFocusedOkPressesIt();
     void helpOpensByF1BesideTheWindowAndClosesByEscAndCtrlW();
     void aCloseRequestDuringARunWaitsForItsEnd();
 };
@@ -119,17 +118,6 @@ void KeyboardAndReaderTest::cutNamesHaveTheirWholeNameAsTooltip() {
     QCOMPARE(QToolTip::text(), longName);
     askTooltip(1); // a name that shows whole has none
     QTRY_VERIFY(!QToolTip::isVisible());
-}
-
-void KeyboardAndReaderTest::enterOnTheFocusedOkPressesIt() {
-    WindowFixture fixture({"a.txt"});
-    TForm1& form = fixture.form();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    fixture.selectAllFiles();
-    form.Button1->setFocus();
-    QTest::keyClick(form.Button1, Qt::Key_Return);
-    QCOMPARE(readFile(fixture.path("1-a.txt")), QByteArray("a.txt"));
 }
 
 void KeyboardAndReaderTest::helpOpensByF1BesideTheWindowAndClosesByEscAndCtrlW() {

@@ -35,6 +35,7 @@ private Q_SLOTS:
     void runRenamesInListOrderAndRereadsBothLists();
     void runWithAFailedCopyShowsTheBoxAndKeepsTheLines();
     void runRenamesANameThatIsNotUtf8();
+    void okPressedByKeyLeavesTheFocusWithTheWindow_data();
     void okPressedByKeyLeavesTheFocusWithTheWindow();
     void statusLinePaintsSlowStepsAndPhaseEnds();
     void helpShowsTheMainTopic();
@@ -272,7 +273,14 @@ void WindowTest::statusLinePaintsSlowStepsAndPhaseEnds() {
     QCOMPARE(recorder.painted.last(), QStringLiteral(" DONE"));
 }
 
+void WindowTest::okPressedByKeyLeavesTheFocusWithTheWindow_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+}
+
 void WindowTest::okPressedByKeyLeavesTheFocusWithTheWindow() {
+    QFETCH(int, key);
     WindowFixture fixture({"a.txt"});
     TForm1& form = fixture.form();
     form.activateWindow();
@@ -280,7 +288,7 @@ void WindowTest::okPressedByKeyLeavesTheFocusWithTheWindow() {
     fixture.selectAllFiles();
     form.Button1->setFocus();
     QVERIFY(form.Button1->hasFocus());
-    QTest::keyClick(form.Button1, Qt::Key_Space);
+    QTest::keyClick(form.Button1, static_cast<Qt::Key>(key));
     QCOMPARE(readFile(fixture.path("1-a.txt")), QByteArray("a.txt"));
     QCOMPARE(QApplication::focusWidget(), &form);
 }
