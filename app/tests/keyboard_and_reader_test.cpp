@@ -148,10 +148,14 @@ void KeyboardAndReaderTest::aCloseRequestDuringARunWaitsForItsEnd() {
     TForm1& form = fixture.form();
     fixture.selectAllFiles();
     bool visibleWhenAsked = false;
-    QTimer::singleShot(0, &form, [&] {
-        form.close(); // as a window manager asks, while the run goes on
-        visibleWhenAsked = form.isVisible();
-    });
+    // Posted now, so delivered by the run's own wait, before the end of its steps is.
+    QMetaObject::invokeMethod(
+        &form,
+        [&] {
+            form.close(); // as a window manager asks, while the run goes on
+            visibleWhenAsked = form.isVisible();
+        },
+        Qt::QueuedConnection);
     ModalBoxCloser boxes;
     form.Button1Click();
     QVERIFY(visibleWhenAsked);

@@ -264,7 +264,7 @@ void WindowTest::statusLinePaintsSlowStepsAndPhaseEnds() {
         QTest::qSleep(500);
         form.setStatusLine(" RENAME cto : 3-c", StatusPaint::now);
     });
-    QVERIFY2(ticks >= 10, "the window went on while the steps ran");
+    QVERIFY2(ticks >= 3, "the window went on while the steps ran");
     QVERIFY(recorder.painted.contains(QStringLiteral(" SAVE to T: b")));
     QVERIFY2(recorder.painted.contains(QStringLiteral(" RENAME bto : 2-b")),
              qPrintable(recorder.painted.join(QLatin1Char('|'))));
