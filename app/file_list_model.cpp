@@ -6,13 +6,14 @@
 namespace tondril {
 
 void FileListModel::setNames(const NameList& names) {
-    NameList sorted;
-    sorted.reserve(names.size(), names.byteCount());
-    for (const std::uint32_t index : localeOrder(names)) {
-        sorted.append(names[index]);
-    }
+    // The old lines go first, so that a large folder is never held three times at once.
     beginResetModel();
-    lines_ = std::move(sorted);
+    lines_ = NameList();
+    const std::vector<std::uint32_t> order = localeOrder(names);
+    lines_.reserve(names.size(), names.byteCount());
+    for (const std::uint32_t index : order) {
+        lines_.append(names[index]);
+    }
     endResetModel();
 }
 

@@ -50,15 +50,17 @@ void runRename(RunHost& host, FileSystem& fileSystem, FailureRecord& record,
     const PreparedPattern pattern = preparePattern(host.patternText());
     host.showBusyCursor();
 
-    const std::vector<std::string_view> names = selectedLines(host);
-    const bool backup = host.backupEnabled();
-    const std::int32_t startNumber = host.startNumber();
-    host.runFileSteps([&] {
-        if (backup) {
-            makeBackup(host, fileSystem, record, folderName, names);
-        }
-        renameAll(host, fileSystem, pattern, startNumber, names);
-    });
+    {
+        const std::vector<std::string_view> names = selectedLines(host);
+        const bool backup = host.backupEnabled();
+        const std::int32_t startNumber = host.startNumber();
+        host.runFileSteps([&] {
+            if (backup) {
+                makeBackup(host, fileSystem, record, folderName, names);
+            }
+            renameAll(host, fileSystem, pattern, startNumber, names);
+        });
+    } // the lines are read again below; their views go first
 
     host.restoreCursor();
     host.setStatusLine(" DONE", StatusPaint::now);

@@ -20,12 +20,13 @@ FileListing listFilesByMask(FileSystem& fileSystem, const std::string& folder,
     if (patterns.empty()) {
         return listing;
     }
-    const ListResult folderEntries = fileSystem.listFolder(folder);
-    listing.failure = folderEntries.failure;
+    const ListResult entries = fileSystem.listFolder(folder);
+    listing.failure = entries.failure;
     for (const WildcardPattern& pattern : patterns) {
-        for (const FolderEntry& entry : folderEntries.entries) {
-            if (entry.kind == EntryKind::regularFile && pattern.matches(entry.name)) {
-                listing.names.append(entry.name);
+        for (std::size_t index = 0; index < entries.names.size(); ++index) {
+            if (entries.kinds[index] == EntryKind::regularFile &&
+                pattern.matches(entries.names[index])) {
+                listing.names.append(entries.names[index]);
             }
         }
     }
@@ -33,11 +34,11 @@ FileListing listFilesByMask(FileSystem& fileSystem, const std::string& folder,
 }
 
 FileListing listSubfolders(FileSystem& fileSystem, const std::string& folder) {
-    const ListResult folderEntries = fileSystem.listFolder(folder);
-    FileListing listing{{}, folderEntries.failure};
-    for (const FolderEntry& entry : folderEntries.entries) {
-        if (entry.kind == EntryKind::folder) {
-            listing.names.append(entry.name);
+    const ListResult entries = fileSystem.listFolder(folder);
+    FileListing listing{{}, entries.failure};
+    for (std::size_t index = 0; index < entries.names.size(); ++index) {
+        if (entries.kinds[index] == EntryKind::folder) {
+            listing.names.append(entries.names[index]);
         }
     }
     return listing;

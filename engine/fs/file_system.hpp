@@ -2,6 +2,7 @@
 
 #include "engine/fs/failure.hpp"
 #include "engine/fs/file_handle.hpp"
+#include "engine/fs/name_list.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,15 +13,12 @@
 namespace tondril {
 
 // What a listing tells of one entry of a folder.
-enum class EntryKind { regularFile, folder, other };
+enum class EntryKind : unsigned char { regularFile, folder, other };
 
-struct FolderEntry {
-    std::string name;
-    EntryKind kind;
-};
-
+// The entries of a folder: kinds[i] is the kind of names[i].
 struct ListResult {
-    std::vector<FolderEntry> entries;
+    NameList names;
+    std::vector<EntryKind> kinds;
     Failure failure = Failure::none;
 };
 

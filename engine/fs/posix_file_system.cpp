@@ -156,7 +156,8 @@ ListResult PosixFileSystem::listFolder(const std::string& path) {
     while (const dirent* entry = ::readdir(folder.get())) {
         // Names that start with "." are the hidden entries of Unix, "." and ".." among them.
         if (entry->d_name[0] != '.') {
-            result.entries.push_back({entry->d_name, kindOf(folderFd, *entry)});
+            result.names.append(entry->d_name);
+            result.kinds.push_back(kindOf(folderFd, *entry));
         }
         errno = 0;
     }

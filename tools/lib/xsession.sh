@@ -68,9 +68,12 @@ XML
     mkdir -p "$home"
     HOME="$home" openbox "${config[@]}" >"$home/openbox.log" 2>&1 &
     wm=$!
-    local _
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && return 0
+    # Ready once the root names a check window that exists: a window manager that has just
+    # ended may leave its stale name behind.
+    local _ check
+    for _ in $(seq 300); do
+        check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
+        [ -n "$check" ] && xprop -id "$check" _NET_WM_NAME 2>/dev/null | grep -q Openbox && return 0
         sleep 0.1
     done
     echo "openbox did not start:" >&2
@@ -82,7 +85,7 @@ XML
 # right, top, bottom.
 frame_extents() { # WINDOW
     local frame _
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         frame=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ' ')
         [ -n "$frame" ] && { echo "$frame"; return 0; }
         sleep 0.1
