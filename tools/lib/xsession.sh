@@ -92,3 +92,9 @@ frame_extents() { # WINDOW
     done
     return 1
 }
+
+# Prints where a window's client area stands and how large it is: x, y, width, height.
+client_geometry() { # WINDOW
+    xwininfo -id "$1" | sed -n 's/.*Absolute upper-left [XY]: *//p; s/^ *Width: *//p; s/^ *Height: *//p' |
+        tr '\n' ' '
+}
