@@ -28,7 +28,10 @@ start_x_server() {
     local _
     for _ in $(seq 300); do
         kill -0 "$xserver" 2>/dev/null || break
-        [ -z "${DISPLAY:-}" ] && [ -s "$numberFile" ] && export DISPLAY=:$(head -n 1 "$numberFile")
+        if [ -z "${DISPLAY:-}" ] && [ -s "$numberFile" ]; then
+            DISPLAY=:$(head -n 1 "$numberFile")
+            export DISPLAY
+        fi
         if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
             rm -f "$numberFile"
             return 0
@@ -94,6 +97,7 @@ XML
     fi
     mkdir -p "$home"
     HOME="$home" openbox "${config[@]}" >"$home/openbox.log" 2>&1 &
+    # shellcheck disable=SC2034 # for the caller, who ends it
     wm=$!
     # Ready once the root names a check window that exists: a window manager that has just
     # ended may leave its stale name behind.
