@@ -123,11 +123,13 @@ std::vector<MountLine> parseMountTable(std::string_view table) {
 VolumeLabels::VolumeLabels(std::string deviceFolder, const std::string& linkFolder)
     : deviceFolder_(std::move(deviceFolder)) {
     std::error_code error;
-    for (const auto& link : std::filesystem::directory_iterator(linkFolder, error)) {
-        const std::filesystem::path device = std::filesystem::canonical(link.path(), error);
-        if (!error) {
+    for (std::filesystem::directory_iterator link(linkFolder, error), end; !error && link != end;
+         link.increment(error)) {
+        std::error_code unresolved;
+        const std::filesystem::path device = std::filesystem::canonical(link->path(), unresolved);
+        if (!unresolved) {
             byDevice_.insert_or_assign(device.string(), QString::fromStdString(unescapedLabel(
-                                                            link.path().filename().string())));
+                                                            link->path().filename().string())));
         }
     }
 }
