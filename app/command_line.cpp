@@ -4,8 +4,30 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 namespace tondril {
+namespace {
+
+// The arguments the parser takes as positional, by the parser's rule ("-" alone, anything
+// not starting with "-", everything after "--"), as their bytes: a text made of them
+// would replace the bytes of a name that is not UTF-8.
+std::vector<std::string> positionalArguments(int argc, char* argv[]) {
+    std::vector<std::string> positional;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+        } else if (optionsEnded || argument == "-" || !argument.starts_with('-')) {
+            positional.emplace_back(argument);
+        }
+    }
+    return positional;
+}
+
+} // namespace
 
 CommandLine parseCommandLine(int argc, char* argv[]) {
     QStringList arguments;
@@ -50,12 +72,12 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
         commandLine.exitStatus = 0;
         return commandLine;
     }
-    const QStringList folders = parser.positionalArguments();
+    std::vector<std::string> folders = positionalArguments(argc, argv);
     if (folders.size() > 1) {
         return wrongCall(QStringLiteral("one folder at most, not %1").arg(folders.size()));
     }
-    if (!folders.isEmpty()) {
-        commandLine.folder = folders.front().toLocal8Bit().toStdString();
+    if (!folders.empty()) {
+        commandLine.folder = std::move(folders.front());
     }
     return commandLine;
 }
