@@ -1,27 +1,10 @@
 #include "app/drive_combo_box.hpp"
 
 #include "app/directory_list_box.hpp"
-
-#include <QStyle>
+#include "app/drive_icons.hpp"
 
 namespace tondril {
 namespace {
-
-QStyle::StandardPixmap iconOf(DriveKind kind) {
-    switch (kind) {
-    case DriveKind::removable:
-        return QStyle::SP_DriveFDIcon;
-    case DriveKind::network:
-        return QStyle::SP_DriveNetIcon;
-    case DriveKind::cd:
-        return QStyle::SP_DriveCDIcon;
-    case DriveKind::ramDisk:
-        return QStyle::SP_ComputerIcon;
-    case DriveKind::fixed:
-        break;
-    }
-    return QStyle::SP_DriveHDIcon;
-}
 
 bool holds(const std::string& mountPath, const std::string& folder) {
     if (!folder.starts_with(mountPath)) {
@@ -40,7 +23,7 @@ DriveComboBox::DriveComboBox(DirectoryListBox& folders, std::vector<Drive> drive
     for (const Drive& drive : drives_) {
         auto [icon, isNew] = icons.try_emplace(drive.kind);
         if (isNew) {
-            icon->second = style()->standardIcon(iconOf(drive.kind));
+            icon->second = driveIcon(drive.kind);
         }
         addItem(icon->second, driveLine(drive));
         folderOfDrive_[drive.mountPath] = drive.mountPath;
