@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Drives one rename run of Tondril through the accessibility bus, as a screen reader user
 would: finds the window, selects every file, presses OK and waits for " DONE".
+Headless weston has no keyboard or pointer, so the toolkit's accessible actions stand in.
 
 Prints the window's size as "size WIDTHxHEIGHT", its menu bar's height as
 "menu-height HEIGHT" and every name the status bar was given
@@ -8,11 +9,15 @@ while the run went on as "status-name NAME"; exits 1 when a step fails."""
 
 import sys
 import time
+import warnings
 
 import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
+
+# The interface getters of libatspi 2.46 are deprecated but still the way to the text.
+warnings.simplefilter("ignore", DeprecationWarning)
 
 LIMIT = 120  # seconds for each wait, for loaded machines
 
@@ -53,6 +58,13 @@ def named(app, role, name):
     return None
 
 
+def do_action(node, name):
+    names = [node.get_action_name(index) for index in range(node.get_n_actions())]
+    if name not in names:
+        sys.exit(f"atspi_run: {node.get_name()!r} has no action {name}, only {names}")
+    node.do_action(names.index(name))
+
+
 def main():
     Atspi.init()
     app = wait_for("the application on the bus", application)
@@ -66,21 +78,26 @@ def main():
     ok = named(app, Atspi.Role.PUSH_BUTTON, "OK")
     status = named(app, Atspi.Role.STATUS_BAR, "Status")
     if ok is None or status is None:
-        sys.exit("atspi_run: no OK button or no status bar")
+        seen = ", ".join(f"{node.get_role_name()} {node.get_name()!r}" for node in descendants(app))
+        sys.exit(f"atspi_run: no OK button or no status bar among: {seen}")
 
     names = []
 
     def on_name(event):
         if event.source.get_role() == Atspi.Role.STATUS_BAR:
-            names.append(event.any_data)
+            names.append(event.source.get_name())
 
     listener = Atspi.EventListener.new(on_name)
     listener.register("object:property-change:accessible-name")
 
-    if not files.get_selection_iface().select_all():
-        sys.exit("atspi_run: the file list took no selection")
-    wait_for("the files to be selected", lambda: files.get_selection_iface().get_n_selected_children() > 0)
-    ok.get_action_iface().do_action(0)
+    # Each line of the file list toggles its selection, as Ctrl+Space does.
+    lines = [line for line in descendants(files) if line.get_role() == Atspi.Role.LIST_ITEM]
+    for line in lines:
+        do_action(line, "Toggle")
+    wait_for("the files to be selected",
+             lambda: all(line.get_state_set().contains(Atspi.StateType.SELECTED) for line in lines))
+    print(f"selected {len(lines)}", flush=True)
+    do_action(ok, "Press")
     text = status.get_text_iface()
     wait_for('" DONE"', lambda: text.get_text(0, text.get_character_count()) == " DONE")
     wait_for("the announcement", lambda: any("DONE" in name for name in names))
