@@ -1,6 +1,7 @@
 // Every text of the window, its menus, the help window and the error box stands out from
 // what is behind it by at least 4.5:1 under a light, a dark and a high-contrast palette,
-// and so do the drawn focus frames.
+// and so do the drawn focus frames. A picture of the window under each palette goes to
+// TONDRIL_ARTEFACTS.
 #include "app/help_viewer.hpp"
 #include "app/tests/modal_box_closer.hpp"
 #include "app/tests/window_fixture.hpp"
@@ -9,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -112,6 +114,11 @@ void ColoursTest::everyTextStandsOut() {
     QWidget& form = fixture.form();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
+    if (const QString artefacts = qEnvironmentVariable("TONDRIL_ARTEFACTS"); !artefacts.isEmpty()) {
+        QDir().mkpath(artefacts);
+        const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
+        QVERIFY(form.grab().save(QStringLiteral("%1/window-%2.png").arg(artefacts, name)));
+    }
     const auto control = [&](const char* name) {
         auto* widget = form.findChild<QWidget*>(QString::fromLatin1(name));
         Q_ASSERT(widget != nullptr);
