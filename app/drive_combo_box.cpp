@@ -1,31 +1,15 @@
 #include "app/drive_combo_box.hpp"
 
 #include "app/directory_list_box.hpp"
+#include "app/drive_icons.hpp"
 #include "app/error_box.hpp"
 #include "app/volume_probe.hpp"
 #include "engine/fs/failure.hpp"
 
-#include <QStyle>
 #include <cerrno>
 
 namespace tondril {
 namespace {
-
-QStyle::StandardPixmap iconOf(DriveKind kind) {
-    switch (kind) {
-    case DriveKind::removable:
-        return QStyle::SP_DriveFDIcon;
-    case DriveKind::network:
-        return QStyle::SP_DriveNetIcon;
-    case DriveKind::cd:
-        return QStyle::SP_DriveCDIcon;
-    case DriveKind::ramDisk:
-        return QStyle::SP_ComputerIcon;
-    case DriveKind::fixed:
-        break;
-    }
-    return QStyle::SP_DriveHDIcon;
-}
 
 // How long a chosen drive may take to answer before its choice is reported as failed;
 // a healthy one answers at once, one that never answers must not freeze the window.
@@ -48,7 +32,7 @@ DriveComboBox::DriveComboBox(DirectoryListBox& folders, std::vector<Drive> drive
     for (const Drive& drive : drives_) {
         auto [icon, isNew] = icons.try_emplace(drive.kind);
         if (isNew) {
-            icon->second = style()->standardIcon(iconOf(drive.kind));
+            icon->second = driveIcon(drive.kind);
         }
         addItem(icon->second, driveLine(drive));
         folderOfDrive_[drive.mountPath] = drive.mountPath;

@@ -1,8 +1,10 @@
 #include "app/command_line.hpp"
 #include "app/error_box.hpp"
 #include "app/help_viewer.hpp"
+#include "app/no_display_message.hpp"
 #include "app/rename.hpp"
 #include "app/tondril_config.hpp"
+#include "app/toolkit_translations.hpp"
 #include "engine/failure_report.hpp"
 #include "engine/fs/posix_file_system.hpp"
 
@@ -19,9 +21,7 @@ bool starting = true;
 // Without a display the toolkit aborts with advice that does not apply here; say plainly
 // what is missing and end with a failure status instead.
 [[noreturn]] void reportNoDisplay() {
-    std::fputs("tondril: there is no display to open the window on "
-               "(DISPLAY and WAYLAND_DISPLAY are unset or cannot be reached)\n",
-               stderr);
+    std::fputs(tondril::noDisplayMessage().c_str(), stderr);
     std::fflush(stderr);
     ::_exit(1);
 }
@@ -62,6 +62,7 @@ int main(int argc, char* argv[]) {
     toolkitHandler = qInstallMessageHandler(startupMessages);
     QApplication application(argc, argv);
     starting = false;
+    tondril::installToolkitTranslations(application);
     QGuiApplication::setDesktopFileName(QString::fromUtf8(tondril::config::desktopEntry));
     QApplication::setWindowIcon(windowIcon());
 

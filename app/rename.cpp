@@ -6,9 +6,11 @@
 #include "app/error_box.hpp"
 #include "app/file_list_box.hpp"
 #include "app/help_viewer.hpp"
+#include "app/list_edges.hpp"
 #include "app/locale_time_settings.hpp"
 #include "app/start_number_scroll_bar.hpp"
 #include "app/tondril_config.hpp"
+#include "app/window_palette.hpp"
 #include "engine/rename_run.hpp"
 
 #include <QApplication>
@@ -28,7 +30,6 @@ using namespace tondril;
 
 namespace {
 
-const QColor clOlive(128, 128, 0);
 // Exactly the area the controls cover; scroll bars show only below this size.
 constexpr QSize canvasSize(408, 365);
 // The client area below the menu bar that the window had where it was first made, whatever
@@ -68,9 +69,6 @@ TForm1::TForm1(QString helpFile, QWidget* parent)
     setWindowTitle(QStringLiteral("Tondril - visit %1 for more freeware")
                        .arg(QString::fromUtf8(config::webAddress)));
     setFont(windowFont());
-    QPalette framePalette = palette();
-    framePalette.setColor(QPalette::Window, framePalette.color(QPalette::Light));
-    setPalette(framePalette);
     move(windowPlace);
 
     auto* scrollArea = new QScrollArea(this);
@@ -84,6 +82,9 @@ TForm1::TForm1(QString helpFile, QWidget* parent)
     setCentralWidget(scrollArea);
     createMenu();
     resize(clientSize.width(), clientSize.height() + MainMenu1->sizeHint().height());
+    // No larger than what shows every control, so that tiling window managers and a
+    // maximise keep it so; it can still be made smaller, with scroll bars.
+    setMaximumSize(size());
     DriveComboBox1->setFocus(); // the first control of the tab order starts with the focus
     FormCreate();
 }
@@ -96,6 +97,7 @@ void TForm1::createControls(QWidget* canvas) {
     DriveComboBox1 = place(new DriveComboBox(*DirectoryListBox1, mountedDrives(), canvas),
                            "DriveComboBox1", {11, 31, 200, 19});
     FileListBox1 = place(new FileListBox(fileSystem_, canvas), "FileListBox1", {219, 31, 189, 257});
+    drawListEdges({DriveComboBox1, DirectoryListBox1, FileListBox1});
     Edit1 = place(new QLineEdit(QStringLiteral("#-*"), canvas), "Edit1", {267, 5, 140, 21});
     Edit1->setMaxLength(10);
     Edit2 = place(new QLineEdit(QStringLiteral("*.*"), canvas), "Edit2", {42, 5, 168, 21});
@@ -105,13 +107,10 @@ void TForm1::createControls(QWidget* canvas) {
     Button1 = place(new QPushButton(QStringLiteral("OK"), canvas), "Button1", {10, 339, 395, 26});
     Button1->setAutoDefault(true); // Enter on the focused button presses it, as Space does
 
-    Edit3 = place(new QLineEdit(canvas), "Edit3", {11, 292, 395, 17});
+    Edit3 = place(new StatusLineBox(canvas), "Edit3", {11, 292, 395, 17});
     Edit3->setFrame(false);
     Edit3->setFixedHeight(17);
-    QPalette statusPalette = Edit3->palette();
-    statusPalette.setColor(QPalette::Base, clOlive);
-    statusPalette.setColor(QPalette::Text, statusPalette.color(QPalette::ToolTipBase));
-    Edit3->setPalette(statusPalette);
+    applyWindowColours(*this, *Edit3);
     Edit3->setFont(windowFont());
     statusLine_ = new StatusLine(Edit3);
 
@@ -121,9 +120,6 @@ void TForm1::createControls(QWidget* canvas) {
     Panel1->setLineWidth(1);
     Panel1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Panel1->setAutoFillBackground(true);
-    QPalette panelPalette = Panel1->palette();
-    panelPalette.setColor(QPalette::Window, panelPalette.color(QPalette::Light));
-    Panel1->setPalette(panelPalette);
     CheckBox1 =
         place(new QCheckBox(QStringLiteral("CheckBox1"), canvas), "CheckBox1", {388, 315, 16, 21});
 

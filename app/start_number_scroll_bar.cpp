@@ -1,8 +1,9 @@
 #include "app/start_number_scroll_bar.hpp"
 
+#include "app/window_palette.hpp"
+
 #include <QKeyEvent>
-#include <QStyleOptionFocusRect>
-#include <QStylePainter>
+#include <QPainter>
 
 namespace tondril {
 
@@ -44,11 +45,9 @@ void StartNumberScrollBar::paintEvent(QPaintEvent* event) {
     if (!hasFocus()) {
         return;
     }
-    QStylePainter painter(this);
-    QStyleOptionFocusRect focus;
-    focus.initFrom(this);
-    focus.rect = rect().adjusted(1, 1, -1, -1);
-    painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    QPainter painter(this);
+    painter.setPen(lineColour(palette(), QPalette::Button));
+    painter.drawRect(rect().adjusted(1, 1, -2, -2));
 }
 
 } // namespace tondril

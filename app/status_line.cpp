@@ -1,16 +1,40 @@
 #include "app/status_line.hpp"
 
 #include "app/byte_text.hpp"
+#include "app/status_line_accessible.hpp"
+#include "app/window_palette.hpp"
 
-#include <QLineEdit>
+#include <QAccessible>
+#include <QPainter>
 #include <QThread>
 
 namespace tondril {
 namespace {
 
 constexpr int frameMilliseconds = 16;
+const QString doneLine = QStringLiteral(" DONE");
 
 } // namespace
+
+StatusLineBox::StatusLineBox(QWidget* parent) : QLineEdit(parent) {
+    setReadOnly(true);
+    StatusLineAccessible::describeStatusLineBoxes();
+    // The line box's own construction may have made the toolkit describe it as a line box
+    // already: drop that description, so the next question finds this class.
+    if (QAccessible::Id id = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(this));
+        id != 0) {
+        QAccessible::deleteAccessibleInterface(id);
+    }
+}
+
+void StatusLineBox::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    if (hasFocus()) {
+        QPainter painter(this);
+        painter.setPen(lineColour(palette(), QPalette::Base));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
 
 StatusLine::StatusLine(QLineEdit* box) : QObject(box), box_(box) {
     frame_.setInterval(frameMilliseconds);
@@ -55,6 +79,18 @@ void StatusLine::paintNewest() {
     }
     box_->setText(text);
     box_->repaint();
+    announce(text);
+}
+
+void StatusLine::announce(const QString& text) {
+    if (plainName_.isEmpty()) {
+        plainName_ = box_->accessibleName();
+    }
+    // Each change of the name is told to assistive technology: set it only when it changes.
+    const QString name = text == doneLine ? plainName_ + QLatin1Char(':') + text : plainName_;
+    if (name != box_->accessibleName()) {
+        box_->setAccessibleName(name);
+    }
 }
 
 } // namespace tondril

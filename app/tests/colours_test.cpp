@@ -1,0 +1,194 @@
+// Every text of the window, its menus, the help window and the error box stands out from
+// what is behind it by at least 4.5:1 under a light, a dark and a high-contrast palette,
+// and so do the drawn focus frames. A picture of the window under each palette goes to
+// TONDRIL_ARTEFACTS.
+#include "app/help_viewer.hpp"
+#include "app/tests/modal_box_closer.hpp"
+#include "app/tests/window_fixture.hpp"
+#include "app/window_palette.hpp"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+namespace {
+
+QPalette paletteOf(const QColor& window, const QColor& text, const QColor& light,
+                   const QColor& base, const QColor& tipBase, const QColor& tipText,
+                   const QColor& highlight, const QColor& highlighted) {
+    QPalette palette(text, window, light, window.darker(150), window.darker(120), text, light, base,
+                     window);
+    palette.setColor(QPalette::ToolTipBase, tipBase);
+    palette.setColor(QPalette::ToolTipText, tipText);
+    palette.setColor(QPalette::Highlight, highlight);
+    palette.setColor(QPalette::HighlightedText, highlighted);
+    palette.setColor(QPalette::Link, highlight.lighter(150));
+    return palette;
+}
+
+// As qt6ct's "darker" scheme has it: light grey text on dark grey.
+QPalette darkPalette() {
+    return paletteOf(QColor(0x42, 0x42, 0x42), QColor(0xd0, 0xd0, 0xd0), QColor(0x6b, 0x6b, 0x6b),
+                     QColor(0x2b, 0x2b, 0x2b), QColor(0xff, 0xff, 0xdc), Qt::black,
+                     QColor(0x30, 0x60, 0xa0), Qt::white);
+}
+
+// A high-contrast scheme: white text on black, a white Light colour.
+QPalette highContrastPalette() {
+    return paletteOf(Qt::black, Qt::white, Qt::white, Qt::black, Qt::black, Qt::white,
+                     QColor(0x00, 0xff, 0xff), Qt::black);
+}
+
+using Pair = std::pair<QPalette::ColorRole, QPalette::ColorRole>;
+
+// Each text role of a widget over the role behind it.
+void checkContrast(const QWidget& widget, std::initializer_list<Pair> pairs) {
+    const QPalette& palette = widget.palette();
+    for (const auto& [text, background] : pairs) {
+        const double ratio = tondril::contrastRatio(palette.color(text), palette.color(background));
+        const QString what = QStringLiteral("%1 (%2): text role %3 on role %4 is %5:1")
+                                 .arg(widget.objectName(), widget.metaObject()->className())
+                                 .arg(text)
+                                 .arg(background)
+                                 .arg(ratio, 0, 'f', 2);
+        QVERIFY2(ratio >= tondril::readableContrast, qPrintable(what));
+    }
+}
+
+// The least contrast of the pixels a focus frame adds against what was there before.
+double focusFrameContrast(QWidget& control, QWidget& elsewhere) {
+    elsewhere.setFocus();
+    const QImage before = control.grab().toImage();
+    control.setFocus();
+    const QImage after = control.grab().toImage();
+    double least = 21;
+    int changed = 0;
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            if (before.pixel(x, y) != after.pixel(x, y)) {
+                ++changed;
+                least = std::min(least, tondril::contrastRatio(QColor(before.pixel(x, y)),
+                                                               QColor(after.pixel(x, y))));
+            }
+        }
+    }
+    return changed == 0 ? 0 : least;
+}
+
+} // namespace
+
+class ColoursTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QApplication::setApplicationName(QStringLiteral("Tondril")); }
+    void cleanup() { QApplication::setPalette(QApplication::style()->standardPalette()); }
+
+    void everyTextStandsOut_data();
+    void everyTextStandsOut();
+    void anOrdinaryLightPaletteKeepsTheLook();
+    void aPaletteChangedWhileOpenColoursTheWindowAnew();
+};
+
+void ColoursTest::everyTextStandsOut_data() {
+    QTest::addColumn<QPalette>("palette");
+    QTest::newRow("default") << QApplication::style()->standardPalette();
+    QTest::newRow("dark") << darkPalette();
+    QTest::newRow("high contrast") << highContrastPalette();
+}
+
+void ColoursTest::everyTextStandsOut() {
+    QFETCH(QPalette, palette);
+    QApplication::setPalette(palette);
+    WindowFixture fixture({"a.txt"});
+    QWidget& form = fixture.form();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    if (const QString artefacts = qEnvironmentVariable("TONDRIL_ARTEFACTS"); !artefacts.isEmpty()) {
+        QDir().mkpath(artefacts);
+        const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
+        QVERIFY(form.grab().save(QStringLiteral("%1/window-%2.png").arg(artefacts, name)));
+    }
+    const auto control = [&](const char* name) {
+        auto* widget = form.findChild<QWidget*>(QString::fromLatin1(name));
+        Q_ASSERT(widget != nullptr);
+        return widget;
+    };
+    for (const char* label : {"Label1", "Label2", "Label3", "Label4", "Panel1"}) {
+        checkContrast(*control(label), {{QPalette::WindowText, QPalette::Window}});
+    }
+    // The menu bar's titles are drawn on the window's background, the menus' entries on
+    // their own.
+    checkContrast(*control("MainMenu1"), {{QPalette::ButtonText, QPalette::Window},
+                                          {QPalette::HighlightedText, QPalette::Highlight}});
+    for (const char* menu : {"File1", "Help1"}) {
+        checkContrast(*control(menu), {{QPalette::WindowText, QPalette::Window},
+                                       {QPalette::Text, QPalette::Base},
+                                       {QPalette::HighlightedText, QPalette::Highlight}});
+    }
+    for (const char* box : {"Edit1", "Edit2", "Edit3", "DirectoryListBox1", "FileListBox1"}) {
+        checkContrast(*control(box), {{QPalette::Text, QPalette::Base},
+                                      {QPalette::HighlightedText, QPalette::Highlight}});
+    }
+    checkContrast(*control("CheckBox1"),
+                  {{QPalette::Text, QPalette::Base}, {QPalette::WindowText, QPalette::Window}});
+    checkContrast(*control("Button1"), {{QPalette::ButtonText, QPalette::Button}});
+    auto* drives = qobject_cast<QComboBox*>(control("DriveComboBox1"));
+    checkContrast(*drives, {{QPalette::ButtonText, QPalette::Button}});
+    checkContrast(*drives->view(), {{QPalette::Text, QPalette::Base},
+                                    {QPalette::HighlightedText, QPalette::Highlight}});
+    QVERIFY2(focusFrameContrast(*control("ScrollBar1"), *control("Edit1")) >=
+                 tondril::readableContrast,
+             "the start-number arrows' focus frame");
+    QVERIFY2(focusFrameContrast(*control("Edit3"), *control("Edit1")) >= tondril::readableContrast,
+             "the status line's focus frame");
+
+    form.findChild<QAction*>(QStringLiteral("Instruction1"))->trigger();
+    auto* help = form.findChild<tondril::HelpViewer*>();
+    QVERIFY(help != nullptr && help->isVisible());
+    checkContrast(*help->browser(),
+                  {{QPalette::Text, QPalette::Base}, {QPalette::Link, QPalette::Base}});
+    help->close();
+
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Tondril"),
+                    QStringLiteral("E/A-Fehler 1000."), QMessageBox::Ok, &form);
+    checkContrast(box, {{QPalette::WindowText, QPalette::Window}});
+    checkContrast(*box.button(QMessageBox::Ok), {{QPalette::ButtonText, QPalette::Button}});
+}
+
+void ColoursTest::anOrdinaryLightPaletteKeepsTheLook() {
+    const QPalette light = QApplication::style()->standardPalette();
+    QApplication::setPalette(light);
+    WindowFixture fixture;
+    QWidget& form = fixture.form();
+    QCOMPARE(form.palette().color(QPalette::Window), light.color(QPalette::Light));
+    auto* status = form.findChild<QLineEdit*>(QStringLiteral("Edit3"));
+    QCOMPARE(status->palette().color(QPalette::Base), QColor(128, 128, 0));
+    // The tooltip background, light yellow, reaches only 4.1:1 on olive: the status text
+    // is the tooltip text instead.
+    QVERIFY(tondril::contrastRatio(light.color(QPalette::ToolTipBase), QColor(128, 128, 0)) < 4.5);
+    QCOMPARE(status->palette().color(QPalette::Text), light.color(QPalette::ToolTipText));
+}
+
+void ColoursTest::aPaletteChangedWhileOpenColoursTheWindowAnew() {
+    WindowFixture fixture;
+    QWidget& form = fixture.form();
+    const QPalette dark = darkPalette();
+    QApplication::setPalette(dark);
+    QTRY_COMPARE(form.palette().color(QPalette::Window), dark.color(QPalette::Window));
+    auto* status = form.findChild<QLineEdit*>(QStringLiteral("Edit3"));
+    QCOMPARE(status->palette().color(QPalette::Base), dark.color(QPalette::ToolTipBase));
+}
+
+QTEST_MAIN(ColoursTest)
+#include "colours_test.moc"

@@ -1,0 +1,47 @@
+// Under a German locale the toolkit's own texts are German, and Tondril's stay as they are.
+#include "app/tests/window_fixture.hpp"
+#include "app/toolkit_translations.hpp"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+class ToolkitTranslationsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        QApplication::setApplicationName(QStringLiteral("Tondril"));
+        if (QLocale().language() != QLocale::German) {
+            QSKIP("the test runs under LANGUAGE=de and LANG=de_DE.UTF-8");
+        }
+        tondril::installToolkitTranslations(*QCoreApplication::instance());
+    }
+
+    void theToolkitSpeaksGermanAndTondrilAsEver();
+};
+
+void ToolkitTranslationsTest::theToolkitSpeaksGermanAndTondrilAsEver() {
+    WindowFixture fixture;
+    QWidget& form = fixture.form();
+    auto* pattern = form.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    const std::unique_ptr<QMenu> menu(pattern->createStandardContextMenu());
+    QStringList entries;
+    for (const QAction* action : menu->actions()) {
+        if (!action->isSeparator()) {
+            entries << action->text().section(QLatin1Char('\t'), 0, 0); // without the keys
+        }
+    }
+    QVERIFY2(entries.contains(QStringLiteral("&Rückgängig")), qPrintable(entries.join('|')));
+    QVERIFY2(entries.contains(QStringLiteral("Alles auswählen")), qPrintable(entries.join('|')));
+
+    QCOMPARE(form.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("Filter:"));
+    QCOMPARE(form.findChild<QMenu*>(QStringLiteral("File1"))->title(), QStringLiteral("&File"));
+    QCOMPARE(form.findChild<QAction*>(QStringLiteral("Quit1"))->text(), QStringLiteral("&Quit"));
+}
+
+QTEST_MAIN(ToolkitTranslationsTest)
+#include "toolkit_translations_test.moc"
