@@ -4,7 +4,7 @@
 #include "app/drive_icons.hpp"
 #include "app/error_box.hpp"
 #include "app/volume_probe.hpp"
-#include "engine/fs/failure.hpp"
+#include "engine/failure_report.hpp"
 
 #include <cerrno>
 
