@@ -50,8 +50,8 @@ TEST(PosixFileSystem, OpensOnlyRegularFilesAndNeverWaitsOnAFifo) {
     EXPECT_EQ(fs.openSource("/dev/zero").failure, Failure::accessDenied);
     EXPECT_EQ(fs.openSource("dir").failure, Failure::accessDenied);
     EXPECT_EQ(fs.openSource("gone").failure, Failure::notFound);
-    // No reader: refused, not waited for.
-    EXPECT_EQ(fs.createFileIn(currentFolder(), "fifo").failure, Failure::accessDenied);
+    // Taken by a FIFO without a reader: refused, not waited for.
+    EXPECT_EQ(fs.createFileIn(currentFolder(), "fifo").failure, Failure::exists);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 

@@ -121,10 +121,12 @@ Expected model(const Scenario& scenario) {
             if (host.selected[i]) {
                 const std::string& name = host.lines[i];
                 expected.statusLines.push_back(" SAVE to " + backupFolder + ": " + name);
-                if (scenario.files.contains(name)) {
-                    expected.copies[name] = scenario.files.at(name);
-                } else {
+                if (!scenario.files.contains(name)) {
                     expected.box = "Datei nicht gefunden.";
+                } else if (expected.copies.contains(name)) {
+                    expected.box = "E/A-Fehler 183."; // a copy never replaces the first
+                } else {
+                    expected.copies[name] = scenario.files.at(name);
                 }
             }
         }
