@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <memory>
+#include <string>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -93,8 +94,8 @@ struct MoveNames {
 // For file systems without hard links: claim the new name with an empty file that only
 // we can have made, then move over it, so a file that appears meanwhile is never lost.
 Failure moveOverPlaceholder(const MoveNames& move) {
-    FileHandle placeholder(::openat(move.folder, move.to,
-                                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    FileHandle placeholder(
+        ::openat(move.folder, move.to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!placeholder.isOpen()) {
         return lastFailure();
     }
@@ -164,13 +165,57 @@ bool isEmptyFolder(int folder) {
     return errno == 0;
 }
 
-// Two names of one file with a single link: the file system folds the one name into the
-// other, as a volume that ignores case does. Hard links of one file have more links.
-bool namesOneFile(const char* first, const char* second) {
-    struct stat a {};
-    struct stat b {};
-    return ::lstat(first, &a) == 0 && ::lstat(second, &b) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino && a.st_nlink == 1 && !S_ISDIR(a.st_mode);
+// What two names of one file show alike on every volume. Inode numbers are left out: some
+// volumes give each spelling of a name its own (FUSE FAT), others repeat them.
+bool mayBeOneFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_mode == b.st_mode && a.st_nlink == 1 && b.st_nlink == 1 &&
+           a.st_uid == b.st_uid && a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && S_ISREG(a.st_mode);
+}
+
+// Whether the volume takes the new name for the very file of the old one, as a volume that
+// ignores case does, proven from the current folder's listing: one entry alone may be that
+// file, and no other entry is spelt exactly as the new name. Each name resolves to one
+// entry of the folder, and both resolve to a file that looks like that entry.
+bool namesOneFile(const char* from, const char* to) {
+    struct stat old {};
+    struct stat taken {};
+    if (::lstat(from, &old) != 0 || ::lstat(to, &taken) != 0 || !mayBeOneFile(old, taken)) {
+        return false; // the usual case: another file, told apart without a listing
+    }
+    std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir("."), ::closedir);
+    if (!folder) {
+        return false;
+    }
+    const int folderFd = ::dirfd(folder.get());
+    int alike = 0;
+    bool newNameListedApart = false;
+    errno = 0;
+    while (const dirent* entry = ::readdir(folder.get())) {
+        struct stat status {};
+        const bool like = entry->d_type != DT_DIR &&
+                          ::fstatat(folderFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                          mayBeOneFile(old, status);
+        alike += like ? 1 : 0;
+        newNameListedApart = newNameListedApart || (!like && std::strcmp(entry->d_name, to) == 0);
+        errno = 0;
+    }
+    return errno == 0 && alike == 1 && !newNameListedApart;
+}
+
+// Gives a file the new spelling of its name by way of a hidden name, each step without
+// replacing anything: a file that takes the new name meanwhile is never lost.
+Failure respell(const char* from, const char* to) {
+    const std::string aside = ".tondril-respell-" + std::to_string(::getpid());
+    if (const Failure failure = moveWithoutReplacing({AT_FDCWD, from, aside.c_str()});
+        failure != Failure::none) {
+        return failure;
+    }
+    const Failure failure = moveWithoutReplacing({AT_FDCWD, aside.c_str(), to});
+    if (failure != Failure::none) {
+        (void)moveWithoutReplacing({AT_FDCWD, aside.c_str(), from});
+    }
+    return failure;
 }
 
 } // namespace
@@ -407,9 +452,7 @@ Failure PosixFileSystem::move(const std::string& from, const std::string& to) {
     }
     const Failure failure = moveWithoutReplacing({AT_FDCWD, from.c_str(), to.c_str()});
     if (failure == Failure::exists && from != to && namesOneFile(from.c_str(), to.c_str())) {
-        // The only file under the new name is the one being moved: the plain rename can
-        // only change its spelling.
-        return ::rename(from.c_str(), to.c_str()) == 0 ? Failure::none : lastFailure();
+        return respell(from.c_str(), to.c_str());
     }
     return failure;
 }

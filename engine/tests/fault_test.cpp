@@ -442,9 +442,26 @@ INSTANTIATE_TEST_SUITE_P(Images, NoReplaceFaults,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // On a volume that ignores case the new name of a case-only change is the file itself:
-// the move goes through, and another file of that name is still never replaced.
-TEST_F(Faults, CaseOnlyRenameOnAVolumeThatIgnoresCase) {
-    test::ImageMount image(mountPoint(), ntfsImage, "lowntfs-3g -o ignore_case \"$IMG\" \"$DIR\"");
+// the move goes through, and another file of that name is still never replaced. lowntfs-3g
+// keeps inode numbers but lists every name in lower case; FUSE FAT keeps the spelling but
+// gives each spelling a number of its own.
+struct CaseVolume {
+    const char* name;
+    const char* make;
+    const char* mount;
+    std::map<std::string, std::string> listed; // after the renames
+};
+
+void PrintTo(const CaseVolume& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class CaseOnlyRenames : public ::testing::TestWithParam<CaseVolume>, protected test::RunFixture {};
+
+TEST_P(CaseOnlyRenames, CaseOnlyRenameOnAVolumeThatIgnoresCase) {
+    const CaseVolume& c = GetParam();
+    std::filesystem::create_directory("mnt");
+    test::ImageMount image(folder.path() / "mnt", c.make, c.mount);
     if (!image.failure().empty()) {
         GTEST_SKIP() << image.failure();
     }
@@ -458,9 +475,45 @@ TEST_F(Faults, CaseOnlyRenameOnAVolumeThatIgnoresCase) {
     host.pattern = "AB#"; // back to the first spelling, by a run
     run();
     EXPECT_EQ(host.statusLines.front(), " RENAME ab1.txtto : AB1.txt");
-    EXPECT_EQ(filesIn("."), (std::map<std::string, std::string>{
-                                {"ab1.txt", "one"}, {"ab2.txt", "taken"}, {"q.txt", "q"}}))
-        << "this file system lists every name in lower case";
+    EXPECT_EQ(filesIn("."), c.listed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Volumes, CaseOnlyRenames,
+    ::testing::Values(CaseVolume{"lowntfs3g",
+                                 ntfsImage,
+                                 "lowntfs-3g -o ignore_case \"$IMG\" \"$DIR\"",
+                                 {{"ab1.txt", "one"}, {"ab2.txt", "taken"}, {"q.txt", "q"}}},
+                      CaseVolume{"fuseFat",
+                                 fatImage,
+                                 "fusefat -o rw+ \"$IMG\" \"$DIR\"",
+                                 {{"AB1.txt", "one"}, {"Q.txt", "q"}, {"ab2.txt", "taken"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Where every file has the same inode number, times and mode, a taken name looks like the
+// file being moved in every way but its name: the folder's listing tells them apart.
+TEST_F(Faults, ATakenNameIsNeverReplacedWhereInodeNumbersRepeat) {
+#ifdef TONDRIL_SAME_INODE_FS
+    test::ImageMount volume(mountPoint(), "true", TONDRIL_SAME_INODE_FS " \"$DIR\"");
+    if (!volume.failure().empty()) {
+        GTEST_SKIP() << volume.failure();
+    }
+    const test::InFolder inVolume("mnt");
+    writeFile("1", "file 1");
+    writeFile("a", "file a");
+    struct stat one {};
+    struct stat a {};
+    ASSERT_EQ(::stat("1", &one), 0);
+    ASSERT_EQ(::stat("a", &a), 0);
+    ASSERT_EQ(one.st_ino, a.st_ino) << "the volume should repeat its inode numbers";
+    EXPECT_EQ(posix.move("a", "1"), Failure::exists);
+    host.selectAll({"a"});
+    host.pattern = "#";
+    run();
+    EXPECT_EQ(filesIn("."), (std::map<std::string, std::string>{{"1", "file 1"}, {"a", "file a"}}));
+#else
+    GTEST_SKIP() << "built without libfuse3";
+#endif
 }
 
 TEST_F(Faults, DeviceNodeInAFilesPlaceIsRefusedAtOnce) {
