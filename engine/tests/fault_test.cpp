@@ -173,8 +173,10 @@ TEST_F(Faults, ASwappedBackupFolderIsNeverWrittenThrough) {
     const std::string shared = (folder.path() / "shared").string();
     const std::string privateFolder = (folder.path() / "private").string();
 
+    // The swap meets the run in a few rounds of a hundred: rounds go on until it has met
+    // it often enough, within a bound.
     int swapped = 0;
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < 1000 && swapped < 5; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const pid_t intruder = ::fork();
         ASSERT_GE(intruder, 0);
