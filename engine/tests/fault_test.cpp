@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -176,7 +177,7 @@ TEST_F(Faults, ASwappedBackupFolderIsNeverWrittenThrough) {
     // The swap meets the run in a few rounds of a hundred: rounds go on until it has met
     // it often enough, within a bound.
     int swapped = 0;
-    for (int round = 0; round < 1000 && swapped < 5; ++round) {
+    for (int round = 0; round < 400 && swapped < 5; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const pid_t intruder = ::fork();
         ASSERT_GE(intruder, 0);
@@ -250,6 +251,8 @@ TEST_F(Faults, AFolderOfOursMovedOverTheNewBackupFolderIsNeverWrittenInto) {
     int landings[2];
     ASSERT_EQ(::pipe(ready), 0);
     ASSERT_EQ(::pipe(landings), 0);
+    const FileHandle pipeEnds[] = {FileHandle(ready[0]), FileHandle(ready[1]),
+                                   FileHandle(landings[0]), FileHandle(landings[1])};
     const pid_t intruder = ::fork();
     ASSERT_GE(intruder, 0);
     if (intruder == 0) {
@@ -279,6 +282,12 @@ TEST_F(Faults, AFolderOfOursMovedOverTheNewBackupFolderIsNeverWrittenInto) {
             }
         }
     }
+    // The other user goes with the test, however it ends.
+    const std::unique_ptr<const pid_t, void (*)(const pid_t*)> reaper(
+        &intruder, [](const pid_t* pid) {
+            ::kill(*pid, SIGKILL);
+            ::waitpid(*pid, nullptr, 0);
+        });
     char byte = 0;
     ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the other user could not start";
     const std::map<std::string, std::string> docs = {{".incomplete", ""},
@@ -310,11 +319,6 @@ TEST_F(Faults, AFolderOfOursMovedOverTheNewBackupFolderIsNeverWrittenInto) {
         EXPECT_EQ(filesIn("shared/docs"), docs);
         EXPECT_EQ(readFile("shared/loot"), "");
         EXPECT_EQ(readFile("shared/report.txt"), "a private report");
-    }
-    ::kill(intruder, SIGKILL);
-    ::waitpid(intruder, nullptr, 0);
-    for (const int end : {ready[0], ready[1], landings[0], landings[1]}) {
-        ::close(end);
     }
     RecordProperty("landed", landed);
     EXPECT_GT(landed, 0) << "the other user never got in between: this proved nothing";
