@@ -1,5 +1,7 @@
 #include "bench/fixture.hpp"
 
+#include "engine/fs/file_handle.hpp"
+
 #include <array>
 #include <cstdio>
 #include <fcntl.h>
@@ -42,18 +44,21 @@ void createFiles(const std::string& folder, const std::vector<std::string>& name
                  std::size_t size) {
     std::vector<char> content(size, 'x');
     for (const std::string& name : names) {
-        const int fd = ::open((folder + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        if (fd < 0) {
+        FileHandle file(
+            ::open((folder + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+        if (!file.isOpen()) {
             throw std::runtime_error("cannot create " + name);
         }
         for (std::size_t done = 0; done < size;) {
-            const ssize_t written = ::write(fd, content.data() + done, size - done);
+            const ssize_t written = ::write(file.descriptor(), content.data() + done, size - done);
             if (written <= 0) {
                 throw std::runtime_error("cannot write " + name);
             }
             done += static_cast<std::size_t>(written);
         }
-        ::close(fd);
+        if (file.close() != Failure::none) {
+            throw std::runtime_error("cannot close " + name);
+        }
     }
 }
 

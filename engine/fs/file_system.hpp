@@ -32,6 +32,10 @@ struct SourceResult {
     FileHandle file;
     std::uint64_t size = 0;
     unsigned permissions = 0; // the rwx bits of owner, group and others
+    unsigned group = 0;       // the file's group id
+    // It takes fewer blocks than its length: it has holes, whether or not the volume can
+    // tell where they are.
+    bool sparse = false;
     Failure failure = Failure::none;
 };
 
@@ -66,14 +70,14 @@ public:
     [[nodiscard]] virtual ListResult listFolder(const std::string& path) = 0;
 
     // Makes a folder that only its owner can enter and opens it. Fails when anything of
-    // that name exists, and when what stands under the name once it is made is not a
-    // folder of ours (another user swapped it).
+    // that name exists, and when what stands under the name once it is made is not the
+    // folder just made: ours, empty and of exactly its mode (another user swapped it).
     [[nodiscard]] virtual OpenResult createPrivateFolder(const std::string& name) = 0;
     // Opens an existing regular file for reading; never blocks on a FIFO or device, and
     // refuses the endless files of the kernel's own file systems.
     [[nodiscard]] virtual SourceResult openSource(const std::string& name) = 0;
-    // Creates a file in an open folder for writing, readable by its owner alone, emptying
-    // one of that name; never follows a link.
+    // Creates a new file in an open folder for writing, readable by its owner alone; fails
+    // when anything of that name exists, a link included.
     [[nodiscard]] virtual OpenResult createFileIn(const FileHandle& folder,
                                                   const std::string& name) = 0;
 
@@ -92,9 +96,13 @@ public:
     // Cuts or extends a file to length; an extension is a hole.
     [[nodiscard]] virtual Failure setLength(const FileHandle& file, std::uint64_t length) = 0;
     [[nodiscard]] virtual Failure setPermissions(const FileHandle& file, unsigned permissions) = 0;
-    // Renames inside an open folder of ours, replacing a file of the new name.
+    // Gives a file another group, which its owner may do for the groups she is in.
+    [[nodiscard]] virtual Failure setGroup(const FileHandle& file, unsigned group) = 0;
+    // Renames inside an open folder; never replaces anything of the new name.
     [[nodiscard]] virtual Failure renameIn(const FileHandle& folder, const std::string& from,
                                            const std::string& to) = 0;
+    // Removes a file from an open folder.
+    [[nodiscard]] virtual Failure removeIn(const FileHandle& folder, const std::string& name) = 0;
 
     // Gives a file a new name in the current folder; never replaces another file or a
     // folder. A new name that the file system takes for the old one (a volume that ignores

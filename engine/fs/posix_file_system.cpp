@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <memory>
+#include <string>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -82,53 +84,159 @@ bool linkRefused(int error) {
     return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
 }
 
+// The names of one move, both in one folder.
+struct MoveNames {
+    int folder; // a descriptor, or AT_FDCWD for the current folder
+    const char* from;
+    const char* to;
+};
+
 // For file systems without hard links: claim the new name with an empty file that only
 // we can have made, then move over it, so a file that appears meanwhile is never lost.
-Failure moveOverPlaceholder(const char* from, const char* to) {
-    FileHandle placeholder(::open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+Failure moveOverPlaceholder(const MoveNames& move) {
+    FileHandle placeholder(
+        ::openat(move.folder, move.to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!placeholder.isOpen()) {
         return lastFailure();
     }
     (void)placeholder.close();
-    if (::rename(from, to) == 0) {
+    if (::renameat(move.folder, move.from, move.folder, move.to) == 0) {
         return Failure::none;
     }
     const Failure failure = lastFailure();
-    ::unlink(to);
+    ::unlinkat(move.folder, move.to, 0);
     return failure;
 }
 
 // For file systems that refuse RENAME_NOREPLACE: link() fails when the new name exists.
 // A crash between link and unlink leaves two names, never a lost file.
-Failure moveByLink(const char* from, const char* to) {
-    if (::link(from, to) != 0) {
+Failure moveByLink(const MoveNames& move) {
+    if (::linkat(move.folder, move.from, move.folder, move.to, 0) != 0) {
         const int error = errno;
-        return linkRefused(error) ? moveOverPlaceholder(from, to) : failureFromErrno(error);
+        return linkRefused(error) ? moveOverPlaceholder(move) : failureFromErrno(error);
     }
-    if (::unlink(from) != 0) {
+    if (::unlinkat(move.folder, move.from, 0) != 0) {
         const Failure failure = lastFailure();
-        ::unlink(to); // back to the state before, rather than a file under two names
+        ::unlinkat(move.folder, move.to, 0); // back to the state before, not two names
         return failure;
     }
     return Failure::none;
 }
 
-Failure moveWithoutReplacing(const char* from, const char* to) {
-    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) {
+Failure moveWithoutReplacing(const MoveNames& move) {
+    if (::renameat2(move.folder, move.from, move.folder, move.to, RENAME_NOREPLACE) == 0) {
         return Failure::none;
     }
     // EINVAL is how several FUSE file systems refuse the flag; it is never worth a retry
     // without it, since that could replace a file.
-    return errno == EINVAL ? moveByLink(from, to) : lastFailure();
+    return errno == EINVAL ? moveByLink(move) : lastFailure();
 }
 
-// Two names of one file with a single link: the file system folds the one name into the
-// other, as a volume that ignores case does. Hard links of one file have more links.
-bool namesOneFile(const char* first, const char* second) {
-    struct stat a {};
-    struct stat b {};
-    return ::lstat(first, &a) == 0 && ::lstat(second, &b) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino && a.st_nlink == 1 && !S_ISDIR(a.st_mode);
+// Volumes whose modes come from their mount options, the same for every folder: FAT,
+// exFAT and SMB shares, and FUSE volumes such as ntfs-3g.
+bool keepsNoModes(int folder) {
+    constexpr long ntfs3Magic = 0x7366746e; // the kernel's ntfs3, which has no name for it
+    struct statfs volume {};
+    if (::fstatfs(folder, &volume) != 0) {
+        return false;
+    }
+    switch (volume.f_type) {
+    case MSDOS_SUPER_MAGIC:
+    case EXFAT_SUPER_MAGIC:
+    case FUSE_SUPER_MAGIC:
+    case CIFS_SUPER_MAGIC:
+    case SMB2_SUPER_MAGIC:
+    case ntfs3Magic:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A folder has the mode it was made with, and a set-group-ID parent passes its bit on. A
+// volume that keeps no modes gives it the mode of every folder there, its parent's.
+bool hasModeOfANewFolder(int folder, const struct stat& status, mode_t made) {
+    const mode_t mode = status.st_mode & 07777 & ~S_ISGID;
+    if (mode == made) {
+        return true;
+    }
+    struct stat parent {};
+    return keepsNoModes(folder) && ::stat(".", &parent) == 0 && parent.st_dev == status.st_dev &&
+           (parent.st_mode & 07777 & ~S_ISGID) == mode;
+}
+
+// True when the open folder has no entry but "." and "..".
+bool isEmptyFolder(int folder) {
+    // A description of its own, so that the listing moves no offset of the caller's.
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0) {
+        return false;
+    }
+    std::unique_ptr<DIR, int (*)(DIR*)> entries(::fdopendir(listed), ::closedir);
+    if (!entries) {
+        ::close(listed);
+        return false;
+    }
+    errno = 0;
+    while (const dirent* entry = ::readdir(entries.get())) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+            return false;
+        }
+    }
+    return errno == 0;
+}
+
+// What two names of one file show alike on every volume. Inode numbers are left out: some
+// volumes give each spelling of a name its own (FUSE FAT), others repeat them.
+bool mayBeOneFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_mode == b.st_mode && a.st_nlink == 1 && b.st_nlink == 1 &&
+           a.st_uid == b.st_uid && a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && S_ISREG(a.st_mode);
+}
+
+// Whether the volume takes the new name for the very file of the old one, as a volume that
+// ignores case does, proven from the current folder's listing: one entry alone may be that
+// file, and no other entry is spelt exactly as the new name. Each name resolves to one
+// entry of the folder, and both resolve to a file that looks like that entry.
+bool namesOneFile(const char* from, const char* to) {
+    struct stat old {};
+    struct stat taken {};
+    if (::lstat(from, &old) != 0 || ::lstat(to, &taken) != 0 || !mayBeOneFile(old, taken)) {
+        return false; // the usual case: another file, told apart without a listing
+    }
+    std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir("."), ::closedir);
+    if (!folder) {
+        return false;
+    }
+    const int folderFd = ::dirfd(folder.get());
+    int alike = 0;
+    bool newNameListedApart = false;
+    errno = 0;
+    while (const dirent* entry = ::readdir(folder.get())) {
+        struct stat status {};
+        const bool like = entry->d_type != DT_DIR &&
+                          ::fstatat(folderFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                          mayBeOneFile(old, status);
+        alike += like ? 1 : 0;
+        newNameListedApart = newNameListedApart || (!like && std::strcmp(entry->d_name, to) == 0);
+        errno = 0;
+    }
+    return errno == 0 && alike == 1 && !newNameListedApart;
+}
+
+// Gives a file the new spelling of its name by way of a hidden name, each step without
+// replacing anything: a file that takes the new name meanwhile is never lost.
+Failure respell(const char* from, const char* to) {
+    const std::string aside = ".tondril-respell-" + std::to_string(::getpid());
+    if (const Failure failure = moveWithoutReplacing({AT_FDCWD, from, aside.c_str()});
+        failure != Failure::none) {
+        return failure;
+    }
+    const Failure failure = moveWithoutReplacing({AT_FDCWD, aside.c_str(), to});
+    if (failure != Failure::none) {
+        (void)moveWithoutReplacing({AT_FDCWD, aside.c_str(), from});
+    }
+    return failure;
 }
 
 } // namespace
@@ -169,11 +277,13 @@ OpenResult PosixFileSystem::createPrivateFolder(const std::string& name) {
     if (hasNul(name)) {
         return {{}, Failure::badName};
     }
-    if (::mkdir(name.c_str(), 0700) != 0) {
+    constexpr mode_t privateMode = 0700;
+    if (::mkdir(name.c_str(), privateMode) != 0) {
         return {{}, lastFailure()};
     }
-    // Whoever can write the current folder can swap the new folder for a link or a folder
-    // of their own before it is opened; from here on only the descriptor counts.
+    // Whoever can write the current folder can swap the new folder for a link, a folder of
+    // their own or one of ours (rename replaces an empty folder) before it is opened; from
+    // here on only the descriptor counts.
     FileHandle folder(::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!folder.isOpen()) {
         return {{}, errno == ELOOP || errno == ENOTDIR ? Failure::accessDenied : lastFailure()};
@@ -182,7 +292,9 @@ OpenResult PosixFileSystem::createPrivateFolder(const std::string& name) {
     if (::fstat(folder.descriptor(), &status) != 0) {
         return {{}, lastFailure()};
     }
-    if (!S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()) {
+    if (!S_ISDIR(status.st_mode) || status.st_uid != ::geteuid() ||
+        !hasModeOfANewFolder(folder.descriptor(), status, privateMode) ||
+        !isEmptyFolder(folder.descriptor())) {
         return {{}, Failure::accessDenied};
     }
     return {std::move(folder), Failure::none};
@@ -191,20 +303,28 @@ OpenResult PosixFileSystem::createPrivateFolder(const std::string& name) {
 SourceResult PosixFileSystem::openSource(const std::string& name) {
     RegularFile source = openRegular(AT_FDCWD, name, O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (source.failure != Failure::none) {
-        return {{}, 0, 0, source.failure};
+        return {{}, 0, 0, 0, false, source.failure};
     }
     if (isKernelFile(source.file.descriptor())) {
-        return {{}, 0, 0, Failure::accessDenied};
+        return {{}, 0, 0, 0, false, Failure::accessDenied};
     }
-    return {std::move(source.file), static_cast<std::uint64_t>(source.status.st_size),
-            static_cast<unsigned>(source.status.st_mode & 0777), Failure::none};
+    constexpr std::uint64_t blockBytes = 512; // the unit of st_blocks
+    const auto size = static_cast<std::uint64_t>(source.status.st_size);
+    const bool sparse = static_cast<std::uint64_t>(source.status.st_blocks) * blockBytes < size;
+    return {std::move(source.file),
+            size,
+            static_cast<unsigned>(source.status.st_mode & 0777),
+            static_cast<unsigned>(source.status.st_gid),
+            sparse,
+            Failure::none};
 }
 
 OpenResult PosixFileSystem::createFileIn(const FileHandle& folder, const std::string& name) {
     if (!folder.isOpen()) {
         return {{}, Failure::notOpen};
     }
-    constexpr int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
+    // O_EXCL: a file or link planted under the name is never opened, let alone emptied.
+    constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
     RegularFile created = openRegular(folder.descriptor(), name, flags, 0600);
     return {std::move(created.file), created.failure};
 }
@@ -316,6 +436,15 @@ Failure PosixFileSystem::setPermissions(const FileHandle& file, unsigned permiss
     return ::fchmod(file.descriptor(), permissions) == 0 ? Failure::none : lastFailure();
 }
 
+Failure PosixFileSystem::setGroup(const FileHandle& file, unsigned group) {
+    if (!file.isOpen()) {
+        return Failure::notOpen;
+    }
+    return ::fchown(file.descriptor(), static_cast<uid_t>(-1), static_cast<gid_t>(group)) == 0
+               ? Failure::none
+               : lastFailure();
+}
+
 Failure PosixFileSystem::renameIn(const FileHandle& folder, const std::string& from,
                                   const std::string& to) {
     if (!folder.isOpen()) {
@@ -324,8 +453,17 @@ Failure PosixFileSystem::renameIn(const FileHandle& folder, const std::string& f
     if (hasNul(from) || hasNul(to)) {
         return Failure::badName;
     }
-    const int fd = folder.descriptor();
-    return ::renameat(fd, from.c_str(), fd, to.c_str()) == 0 ? Failure::none : lastFailure();
+    return moveWithoutReplacing({folder.descriptor(), from.c_str(), to.c_str()});
+}
+
+Failure PosixFileSystem::removeIn(const FileHandle& folder, const std::string& name) {
+    if (!folder.isOpen()) {
+        return Failure::notOpen;
+    }
+    if (hasNul(name)) {
+        return Failure::badName;
+    }
+    return ::unlinkat(folder.descriptor(), name.c_str(), 0) == 0 ? Failure::none : lastFailure();
 }
 
 Failure PosixFileSystem::move(const std::string& from, const std::string& to) {
@@ -334,11 +472,9 @@ Failure PosixFileSystem::move(const std::string& from, const std::string& to) {
         from.find('/') != std::string::npos) {
         return Failure::badName;
     }
-    const Failure failure = moveWithoutReplacing(from.c_str(), to.c_str());
+    const Failure failure = moveWithoutReplacing({AT_FDCWD, from.c_str(), to.c_str()});
     if (failure == Failure::exists && from != to && namesOneFile(from.c_str(), to.c_str())) {
-        // The only file under the new name is the one being moved: the plain rename can
-        // only change its spelling.
-        return ::rename(from.c_str(), to.c_str()) == 0 ? Failure::none : lastFailure();
+        return respell(from.c_str(), to.c_str());
     }
     return failure;
 }

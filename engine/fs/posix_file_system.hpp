@@ -23,8 +23,10 @@ public:
                                         std::uint64_t offset, std::size_t length) override;
     [[nodiscard]] Failure setLength(const FileHandle& file, std::uint64_t length) override;
     [[nodiscard]] Failure setPermissions(const FileHandle& file, unsigned permissions) override;
+    [[nodiscard]] Failure setGroup(const FileHandle& file, unsigned group) override;
     [[nodiscard]] Failure renameIn(const FileHandle& folder, const std::string& from,
                                    const std::string& to) override;
+    [[nodiscard]] Failure removeIn(const FileHandle& folder, const std::string& name) override;
     [[nodiscard]] Failure move(const std::string& from, const std::string& to) override;
 };
 

@@ -327,16 +327,45 @@ TEST_F(Backup, AnEndedProgramLeavesNoIncompleteCopyUnderTheFilesName) {
 }
 
 // Holes stay holes: a large sparse file takes no more room as a copy than it does itself,
-// and reads back the same. Without holes the copy would not fit on the volume.
+// and reads back the same. Without holes the copy would not fit on the volume. ntfs-3g
+// shows no holes to SEEK_DATA, so its copy leaves out the zeros it reads.
 struct SparseCase {
     const char* name;
     const char* make;  // with IMG set
     const char* mount; // with IMG and DIR set
     bool byBlocks;
+    off_t length;
 };
 
 void PrintTo(const SparseCase& row, std::ostream* out) {
     *out << row.name;
+}
+
+// The same bytes in two files, by whole comparison, or for files too long for that by
+// windows at the data, at both ends and spread between.
+void expectSameContent(const std::string& file, const std::string& copy, off_t length) {
+    if (length <= (off_t{64} << 20)) {
+        EXPECT_TRUE(test::shell("cmp -s '" + file + "' '" + copy + "'"));
+        return;
+    }
+    const int a = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const int b = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    std::string first(4096, '\0');
+    std::string second(4096, '\0');
+    std::vector<off_t> offsets = {0, length / 2, length - 4096};
+    for (off_t step = 1; step < 64; ++step) {
+        offsets.push_back(length / 64 * step + step * 4099 % 4096);
+    }
+    for (const off_t offset : offsets) {
+        SCOPED_TRACE("at " + std::to_string(offset));
+        ASSERT_EQ(::pread(a, first.data(), first.size(), offset), 4096);
+        ASSERT_EQ(::pread(b, second.data(), second.size(), offset), 4096);
+        EXPECT_EQ(first, second);
+    }
+    ::close(a);
+    ::close(b);
 }
 
 class SparseBackup : public ::testing::TestWithParam<SparseCase>, protected test::RunFixture {};
@@ -349,13 +378,12 @@ TEST_P(SparseBackup, SparseFilesStaySparse) {
         GTEST_SKIP() << image.failure();
     }
     const test::InFolder inImage("mnt");
-    constexpr off_t length = off_t{64} << 20;
     const std::string head = patternedBytes(4096, 1);
     const std::string middle = patternedBytes(4096, 2);
     const int fd = ::open("disk.img", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_EQ(::pwrite(fd, head.data(), head.size(), 0), 4096);
-    ASSERT_EQ(::pwrite(fd, middle.data(), middle.size(), length / 2), 4096);
-    ASSERT_EQ(::ftruncate(fd, length), 0);
+    ASSERT_EQ(::pwrite(fd, middle.data(), middle.size(), c.length / 2), 4096);
+    ASSERT_EQ(::ftruncate(fd, c.length), 0);
     ::close(fd);
     FaultyFileSystem faulty;
     faulty.refuseCopyRange = c.byBlocks;
@@ -365,23 +393,32 @@ TEST_P(SparseBackup, SparseFilesStaySparse) {
     host.selectAll({"disk.img"});
     run();
     EXPECT_EQ(host.boxText, "");
+    struct stat file {};
     struct stat copy {};
+    ASSERT_EQ(::stat("disk.img", &file), 0);
     ASSERT_EQ(::stat((backupFolder + "/disk.img").c_str(), &copy), 0);
-    EXPECT_EQ(copy.st_size, length);
+    EXPECT_EQ(copy.st_size, c.length);
     EXPECT_LT(copy.st_blocks * 512, 1 << 20);
-    EXPECT_TRUE(test::shell("cmp -s disk.img " + backupFolder + "/disk.img"));
+    EXPECT_LE(copy.st_blocks, file.st_blocks + 64) << "the copy takes more than its file";
+    expectSameContent("disk.img", backupFolder + "/disk.img", c.length);
 }
 
 constexpr const char* ext4Image = "truncate -s 8M \"$IMG\" && mkfs.ext4 -q -F \"$IMG\"";
 constexpr const char* ext4Mount = "mount -o loop \"$IMG\" \"$DIR\"";
 constexpr const char* tmpfsMount = "mount -t tmpfs -o size=4m tmpfs \"$DIR\"";
+constexpr const char* ntfsImage = "truncate -s 400M \"$IMG\" && mkntfs -q -F -f \"$IMG\"";
+constexpr const char* ntfsMount = "ntfs-3g \"$IMG\" \"$DIR\"";
+constexpr off_t small = off_t{64} << 20;
+constexpr off_t twoGiB = off_t{2} << 30; // five times the volume
 
-INSTANTIATE_TEST_SUITE_P(Volumes, SparseBackup,
-                         ::testing::Values(SparseCase{"tmpfs", "true", tmpfsMount, false},
-                                           SparseCase{"tmpfsByBlocks", "true", tmpfsMount, true},
-                                           SparseCase{"ext4", ext4Image, ext4Mount, false},
-                                           SparseCase{"ext4ByBlocks", ext4Image, ext4Mount, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Volumes, SparseBackup,
+    ::testing::Values(SparseCase{"tmpfs", "true", tmpfsMount, false, small},
+                      SparseCase{"tmpfsByBlocks", "true", tmpfsMount, true, small},
+                      SparseCase{"ext4", ext4Image, ext4Mount, false, small},
+                      SparseCase{"ext4ByBlocks", ext4Image, ext4Mount, true, small},
+                      SparseCase{"ntfs3g", ntfsImage, ntfsMount, false, twoGiB}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tondril

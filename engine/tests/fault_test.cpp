@@ -2,14 +2,20 @@
 // folders, file systems without no-replace renames or hard links or that ignore case,
 // special files, and folders shared with another user. Mounting needs root; elsewhere
 // these skip.
+#include "engine/tests/support/as_user.hpp"
 #include "engine/tests/support/folder_snapshot.hpp"
 #include "engine/tests/support/mounts.hpp"
 #include "engine/tests/support/run_fixture.hpp"
 #include "engine/tests/support/temp_folder.hpp"
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <memory>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
@@ -19,6 +25,7 @@
 namespace tondril {
 namespace {
 
+using test::AsUser;
 using test::backupFolder;
 using test::filesIn;
 using test::patternedBytes;
@@ -37,15 +44,6 @@ renameLinesOnly(const std::vector<std::pair<std::string, std::string>>& renames)
     lines.push_back(" DONE");
     return lines;
 }
-
-// Runs the rename as another user for as long as the object lives.
-class AsUser {
-public:
-    explicit AsUser(uid_t user) { EXPECT_EQ(::seteuid(user), 0); }
-    ~AsUser() { EXPECT_EQ(::seteuid(0), 0); }
-    AsUser(const AsUser&) = delete;
-    AsUser& operator=(const AsUser&) = delete;
-};
 
 class Faults : public ::testing::Test, protected test::RunFixture {
 protected:
@@ -176,8 +174,10 @@ TEST_F(Faults, ASwappedBackupFolderIsNeverWrittenThrough) {
     const std::string shared = (folder.path() / "shared").string();
     const std::string privateFolder = (folder.path() / "private").string();
 
+    // The swap meets the run in a few rounds of a hundred: rounds go on until it has met
+    // it often enough, within a bound.
     int swapped = 0;
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < 400 && swapped < 5; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const pid_t intruder = ::fork();
         ASSERT_GE(intruder, 0);
@@ -226,6 +226,159 @@ TEST_F(Faults, ASwappedBackupFolderIsNeverWrittenThrough) {
         std::filesystem::remove_all("shared/" + backupFolder);
     }
     RecordProperty("swapsCaught", swapped);
+    EXPECT_GT(swapped, 0) << "the intruder never got in between: this proved nothing";
+}
+
+// In a shared folder without the sticky bit, another user waits for the new backup folder
+// and moves a folder of ours over it (rename replaces an empty folder), one that holds a
+// file of the copy's name and a link to a file of theirs planted under the temporary name.
+// Whenever that lands, nothing of that folder is written or read.
+TEST_F(Faults, AFolderOfOursMovedOverTheNewBackupFolderIsNeverWrittenInto) {
+    if (const std::string reason = test::enterPrivateMounts(); !reason.empty()) {
+        GTEST_SKIP() << reason; // the same rights as the other user needs: root
+    }
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+    std::filesystem::create_directory("shared");
+    ASSERT_EQ(::chmod("shared", 0777), 0);
+    std::filesystem::create_directory("shared/docs");
+    ASSERT_EQ(::chmod("shared/docs", 0777), 0);
+    writeFile("shared/docs/report.txt", "the report in docs");
+    writeFile("shared/report.txt", "a private report");
+    ASSERT_EQ(::chmod("shared/report.txt", 0600), 0);
+    const std::string shared = (folder.path() / "shared").string();
+
+    int ready[2];
+    int landings[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(landings), 0);
+    const FileHandle pipeEnds[] = {FileHandle(ready[0]), FileHandle(ready[1]),
+                                   FileHandle(landings[0]), FileHandle(landings[1])};
+    const pid_t intruder = ::fork();
+    ASSERT_GE(intruder, 0);
+    if (intruder == 0) {
+        // Tells, for every new folder of the backup's name, whether docs went over it.
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+            ::setresuid(nobody, nobody, nobody) != 0 || ::chdir(shared.c_str()) != 0) {
+            ::_exit(1);
+        }
+        const int loot = ::open("loot", O_WRONLY | O_CREAT | O_EXCL, 0644);
+        const int events = ::inotify_init1(IN_CLOEXEC);
+        if (loot < 0 || ::link("loot", "docs/.incomplete") != 0 || events < 0 ||
+            ::inotify_add_watch(events, ".", IN_CREATE) < 0 || ::write(ready[1], "r", 1) != 1) {
+            ::_exit(1);
+        }
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t length = ::read(events, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && backupFolder == event->name) {
+                    const char landed = ::rename("docs", event->name) == 0 ? '1' : '0';
+                    if (::write(landings[1], &landed, 1) != 1) {
+                        ::_exit(1);
+                    }
+                }
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+    // The other user goes with the test, however it ends.
+    const std::unique_ptr<const pid_t, void (*)(const pid_t*)> reaper(
+        &intruder, [](const pid_t* pid) {
+            ::kill(*pid, SIGKILL);
+            ::waitpid(*pid, nullptr, 0);
+        });
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the other user could not start";
+    const std::map<std::string, std::string> docs = {{".incomplete", ""},
+                                                     {"report.txt", "the report in docs"}};
+    ASSERT_EQ(filesIn("shared/docs"), docs);
+    int landed = 0;
+    constexpr int rounds = 200;
+    for (int round = 0; round < rounds && !HasFailure(); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        {
+            const test::InFolder inShared("shared");
+            host.selectAll({"report.txt"});
+            host.backup = true;
+            host.pattern = "*"; // the name stays for the next round
+            host.boxText.clear();
+            run();
+        }
+        pollfd answer{landings[0], POLLIN, 0};
+        ASSERT_EQ(::poll(&answer, 1, 60'000), 1) << "the other user never saw the folder";
+        ASSERT_EQ(::read(landings[0], &byte, 1), 1);
+        if (byte == '1') {
+            ++landed;
+            ASSERT_EQ(::rename(("shared/" + backupFolder).c_str(), "shared/docs"), 0);
+            EXPECT_NE(host.boxText, "") << "the run's own folder was replaced, unreported";
+        } else {
+            EXPECT_EQ(readFile("shared/" + backupFolder + "/report.txt"), "a private report");
+            std::filesystem::remove_all("shared/" + backupFolder);
+        }
+        EXPECT_EQ(filesIn("shared/docs"), docs);
+        EXPECT_EQ(readFile("shared/loot"), "");
+        EXPECT_EQ(readFile("shared/report.txt"), "a private report");
+    }
+    RecordProperty("landed", landed);
+    EXPECT_GT(landed, 0) << "the other user never got in between: this proved nothing";
+}
+
+// Alice's copies keep her files' groups, so that after a restore a member of a file's group
+// reads it as before and the members of her own group read it no more than before. Where a
+// group is one she is not in, the copy can only have hers: it loses its group bits.
+TEST_F(Faults, EachCopyKeepsItsFilesGroupOrLetsNoGroupRead) {
+    if (const std::string reason = test::enterPrivateMounts(); !reason.empty()) {
+        GTEST_SKIP() << reason; // root, to act as several users
+    }
+    constexpr uid_t alice = 4601;
+    constexpr gid_t users = 4601; // alice's own group, which carol is in
+    constexpr gid_t adm = 4602;   // a group alice and bob are in
+    constexpr gid_t other = 4603; // a group alice is not in
+    constexpr uid_t bob = 4604;
+    constexpr uid_t carol = 4605;
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+    std::filesystem::create_directory("home");
+    ASSERT_EQ(::chown("home", alice, users), 0);
+    struct File {
+        const char* name;
+        gid_t group;
+    };
+    for (const File file : {File{"salary.txt", adm}, File{"foreign.txt", other}}) {
+        const std::string path = std::string("home/") + file.name;
+        writeFile(path, file.name);
+        ASSERT_EQ(::chown(path.c_str(), alice, file.group), 0);
+        ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    }
+    {
+        const test::InFolder inHome("home");
+        const AsUser asAlice(alice, users, {users, adm});
+        host.selectAll({"foreign.txt", "salary.txt"});
+        host.backup = true;
+        run();
+        // The restore that the help describes, after the renaming.
+        for (const char* name : {"foreign.txt", "salary.txt"}) {
+            ASSERT_EQ(::rename((backupFolder + "/" + name).c_str(), name), 0) << name;
+        }
+    }
+    EXPECT_EQ(host.boxText, "");
+    struct stat status {};
+    ASSERT_EQ(::stat("home/salary.txt", &status), 0);
+    EXPECT_EQ(status.st_gid, adm);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    ASSERT_EQ(::stat("home/foreign.txt", &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u) << "readable by a group that could not read it";
+    const auto reads = [](uid_t user, gid_t group, std::vector<gid_t> groups, const char* path) {
+        const AsUser as(user, group, std::move(groups));
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return fd >= 0;
+    };
+    EXPECT_TRUE(reads(bob, bob, {adm}, "home/salary.txt"));
+    EXPECT_FALSE(reads(carol, users, {users}, "home/salary.txt"));
+    EXPECT_FALSE(reads(carol, users, {users}, "home/foreign.txt"));
 }
 
 TEST_F(Faults, ImmutableFileIsCopiedButKeepsItsName) {
@@ -295,9 +448,26 @@ INSTANTIATE_TEST_SUITE_P(Images, NoReplaceFaults,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // On a volume that ignores case the new name of a case-only change is the file itself:
-// the move goes through, and another file of that name is still never replaced.
-TEST_F(Faults, CaseOnlyRenameOnAVolumeThatIgnoresCase) {
-    test::ImageMount image(mountPoint(), ntfsImage, "lowntfs-3g -o ignore_case \"$IMG\" \"$DIR\"");
+// the move goes through, and another file of that name is still never replaced. lowntfs-3g
+// keeps inode numbers but lists every name in lower case; FUSE FAT keeps the spelling but
+// gives each spelling a number of its own.
+struct CaseVolume {
+    const char* name;
+    const char* make;
+    const char* mount;
+    std::map<std::string, std::string> listed; // after the renames
+};
+
+void PrintTo(const CaseVolume& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class CaseOnlyRenames : public ::testing::TestWithParam<CaseVolume>, protected test::RunFixture {};
+
+TEST_P(CaseOnlyRenames, CaseOnlyRenameOnAVolumeThatIgnoresCase) {
+    const CaseVolume& c = GetParam();
+    std::filesystem::create_directory("mnt");
+    test::ImageMount image(folder.path() / "mnt", c.make, c.mount);
     if (!image.failure().empty()) {
         GTEST_SKIP() << image.failure();
     }
@@ -311,9 +481,45 @@ TEST_F(Faults, CaseOnlyRenameOnAVolumeThatIgnoresCase) {
     host.pattern = "AB#"; // back to the first spelling, by a run
     run();
     EXPECT_EQ(host.statusLines.front(), " RENAME ab1.txtto : AB1.txt");
-    EXPECT_EQ(filesIn("."), (std::map<std::string, std::string>{
-                                {"ab1.txt", "one"}, {"ab2.txt", "taken"}, {"q.txt", "q"}}))
-        << "this file system lists every name in lower case";
+    EXPECT_EQ(filesIn("."), c.listed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Volumes, CaseOnlyRenames,
+    ::testing::Values(CaseVolume{"lowntfs3g",
+                                 ntfsImage,
+                                 "lowntfs-3g -o ignore_case \"$IMG\" \"$DIR\"",
+                                 {{"ab1.txt", "one"}, {"ab2.txt", "taken"}, {"q.txt", "q"}}},
+                      CaseVolume{"fuseFat",
+                                 fatImage,
+                                 "fusefat -o rw+ \"$IMG\" \"$DIR\"",
+                                 {{"AB1.txt", "one"}, {"Q.txt", "q"}, {"ab2.txt", "taken"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Where every file has the same inode number, times and mode, a taken name looks like the
+// file being moved in every way but its name: the folder's listing tells them apart.
+TEST_F(Faults, ATakenNameIsNeverReplacedWhereInodeNumbersRepeat) {
+#ifdef TONDRIL_SAME_INODE_FS
+    test::ImageMount volume(mountPoint(), "true", TONDRIL_SAME_INODE_FS " \"$DIR\"");
+    if (!volume.failure().empty()) {
+        GTEST_SKIP() << volume.failure();
+    }
+    const test::InFolder inVolume("mnt");
+    writeFile("1", "file 1");
+    writeFile("a", "file a");
+    struct stat one {};
+    struct stat a {};
+    ASSERT_EQ(::stat("1", &one), 0);
+    ASSERT_EQ(::stat("a", &a), 0);
+    ASSERT_EQ(one.st_ino, a.st_ino) << "the volume should repeat its inode numbers";
+    EXPECT_EQ(posix.move("a", "1"), Failure::exists);
+    host.selectAll({"a"});
+    host.pattern = "#";
+    run();
+    EXPECT_EQ(filesIn("."), (std::map<std::string, std::string>{{"1", "file 1"}, {"a", "file a"}}));
+#else
+    GTEST_SKIP() << "built without libfuse3";
+#endif
 }
 
 TEST_F(Faults, DeviceNodeInAFilesPlaceIsRefusedAtOnce) {

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <span>
 #include <sys/stat.h>
 
 namespace tondril {
@@ -50,8 +51,8 @@ TEST(PosixFileSystem, OpensOnlyRegularFilesAndNeverWaitsOnAFifo) {
     EXPECT_EQ(fs.openSource("/dev/zero").failure, Failure::accessDenied);
     EXPECT_EQ(fs.openSource("dir").failure, Failure::accessDenied);
     EXPECT_EQ(fs.openSource("gone").failure, Failure::notFound);
-    // No reader: refused, not waited for.
-    EXPECT_EQ(fs.createFileIn(currentFolder(), "fifo").failure, Failure::accessDenied);
+    // Taken by a FIFO without a reader: refused, not waited for.
+    EXPECT_EQ(fs.createFileIn(currentFolder(), "fifo").failure, Failure::exists);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
@@ -88,6 +89,32 @@ TEST(PosixFileSystem, CreateFileNeverFollowsALink) {
     PosixFileSystem fs;
     EXPECT_NE(fs.createFileIn(currentFolder(), "link").failure, Failure::none);
     EXPECT_EQ(readFile("target"), "kept");
+}
+
+// Another user who may write a folder plants a link to a file of theirs under a name that
+// a copy is about to be created as: the copy is refused and their file gets nothing.
+TEST(PosixFileSystem, CreateFileNeverOpensAPlantedHardLink) {
+    test::TempFolder folder;
+    test::writeFile("theirs", "");
+    ASSERT_EQ(::link("theirs", ".incomplete"), 0);
+    PosixFileSystem fs;
+    OpenResult created = fs.createFileIn(currentFolder(), ".incomplete");
+    EXPECT_EQ(created.failure, Failure::exists);
+    const std::string secret = "secret";
+    EXPECT_EQ(fs.writeAt(created.file, 0, std::as_bytes(std::span(secret))).failure,
+              Failure::notOpen);
+    EXPECT_EQ(readFile("theirs"), "");
+}
+
+TEST(PosixFileSystem, RenameInAFolderNeverReplaces) {
+    test::TempFolder folder;
+    test::writeFile("copy", "copy");
+    test::writeFile("taken", "taken");
+    PosixFileSystem fs;
+    EXPECT_EQ(fs.renameIn(currentFolder(), "copy", "taken"), Failure::exists);
+    EXPECT_EQ(readFile("taken"), "taken");
+    EXPECT_EQ(fs.renameIn(currentFolder(), "copy", "free"), Failure::none);
+    EXPECT_EQ(readFile("free"), "copy");
 }
 
 TEST(PosixFileSystem, PrivateFolderIsItsOwnersAloneAndNeverOneThatExists) {

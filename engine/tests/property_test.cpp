@@ -1,9 +1,7 @@
 // Many seeded random runs on real folders, each checked against a model of what a run
 // must do: every byte kept, no file replaced, every copy equal to its file, nothing
 // outside the folder touched, and the status lines of every step.
-#include "engine/fs/posix_file_system.hpp"
 #include "engine/rename_rule.hpp"
-#include "engine/rename_run.hpp"
 #include "engine/tests/support/folder_snapshot.hpp"
 #include "engine/tests/support/recording_host.hpp"
 #include "engine/tests/support/run_fixture.hpp"
@@ -121,10 +119,12 @@ Expected model(const Scenario& scenario) {
             if (host.selected[i]) {
                 const std::string& name = host.lines[i];
                 expected.statusLines.push_back(" SAVE to " + backupFolder + ": " + name);
-                if (scenario.files.contains(name)) {
-                    expected.copies[name] = scenario.files.at(name);
-                } else {
+                if (!scenario.files.contains(name)) {
                     expected.box = "Datei nicht gefunden.";
+                } else if (expected.copies.contains(name)) {
+                    expected.box = "E/A-Fehler 183."; // a copy never replaces the first
+                } else {
+                    expected.copies[name] = scenario.files.at(name);
                 }
             }
         }
@@ -150,7 +150,9 @@ Expected model(const Scenario& scenario) {
     return expected;
 }
 
-TEST(Property, RandomRunsKeepEveryByteAndReplaceNothing) {
+class Property : public ::testing::Test, protected test::RunFixture {};
+
+TEST_F(Property, RandomRunsKeepEveryByteAndReplaceNothing) {
     const unsigned firstSeed = environmentNumber("TONDRIL_PROPERTY_SEED", 1);
     const unsigned cases = environmentNumber("TONDRIL_PROPERTY_CASES", 400);
     for (unsigned seed = firstSeed; seed < firstSeed + cases && !HasFailure(); ++seed) {
@@ -173,15 +175,15 @@ TEST(Property, RandomRunsKeepEveryByteAndReplaceNothing) {
                 test::writeFile(name + "/inside", name);
             }
 
-            PosixFileSystem fs;
-            scenario.host.show(runRename(scenario.host, fs, test::germanClock, {14, 5, 9}));
+            host = scenario.host;
+            run();
 
-            SCOPED_TRACE("pattern \"" + scenario.host.pattern + "\"");
+            SCOPED_TRACE("pattern \"" + host.pattern + "\"");
             EXPECT_EQ(filesIn("."), expected.files);
             for (const std::string& name : scenario.folders) {
                 EXPECT_EQ(test::readFile(name + "/inside"), name);
             }
-            if (scenario.host.backup && scenario.host.selectedCount() > 0) {
+            if (host.backup && host.selectedCount() > 0) {
                 // Every copy under its own name, none left half-made, each as private as its
                 // file and writable by its owner.
                 EXPECT_EQ(filesIn(backupFolder), expected.copies);
@@ -193,8 +195,8 @@ TEST(Property, RandomRunsKeepEveryByteAndReplaceNothing) {
             } else {
                 EXPECT_FALSE(test::exists(backupFolder));
             }
-            EXPECT_EQ(scenario.host.statusLines, expected.statusLines);
-            EXPECT_EQ(scenario.host.boxText, expected.box);
+            EXPECT_EQ(host.statusLines, expected.statusLines);
+            EXPECT_EQ(host.boxText, expected.box);
         }
         EXPECT_EQ(filesIn("."), (std::map<std::string, std::string>{{"outside.txt", "outside"}}));
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 2);

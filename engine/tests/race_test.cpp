@@ -1,26 +1,29 @@
 // While a run renames, another thread keeps creating the very names the run is about to
 // give: not one of those files may be replaced, and no byte may be lost.
-#include "engine/fs/posix_file_system.hpp"
-#include "engine/rename_run.hpp"
 #include "engine/tests/support/folder_snapshot.hpp"
-#include "engine/tests/support/recording_host.hpp"
+#include "engine/tests/support/run_fixture.hpp"
 #include "engine/tests/support/temp_folder.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <set>
 #include <thread>
 #include <unistd.h>
 
 namespace tondril {
 namespace {
 
-TEST(Race, FilesCreatedDuringTheRunAreNeverReplaced) {
+class Race : public ::testing::Test, protected test::RunFixture {};
+
+TEST_F(Race, FilesCreatedDuringTheRunAreNeverReplaced) {
     constexpr int files = 3000;
+    int roundsMet = 0;
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        test::TempFolder folder;
-        test::RecordingHost host;
+        test::TempFolder roundFolder;
+        host = test::RecordingHost{};
         std::multiset<std::string> contents;
         for (int i = 0; i < files; ++i) {
             const std::string name = "f" + std::to_string(i);
@@ -33,7 +36,7 @@ TEST(Race, FilesCreatedDuringTheRunAreNeverReplaced) {
 
         std::atomic<bool> done = false;
         std::atomic<int> created = 0;
-        const std::string root = folder.path().string() + "/";
+        const std::string root = roundFolder.path().string() + "/";
         std::thread intruder([&] {
             // Claims names the run is about to give, racing it from just ahead.
             for (int k = 1; k <= files && !done; k += 1 + round) {
@@ -48,8 +51,7 @@ TEST(Race, FilesCreatedDuringTheRunAreNeverReplaced) {
                 }
             }
         });
-        PosixFileSystem fs;
-        (void)runRename(host, fs, TimeSettings{}, {14, 5, 9});
+        run();
         done = true;
         intruder.join();
 
@@ -64,7 +66,14 @@ TEST(Race, FilesCreatedDuringTheRunAreNeverReplaced) {
             EXPECT_EQ(after.count(content), 1u) << content;
         }
         EXPECT_EQ(after.size(), contents.size() + static_cast<std::size_t>(created.load()));
+        // The intruder got in between when a name it claimed was one the run then tried.
+        const bool met =
+            std::any_of(outcome.keptNames.begin(), outcome.keptNames.end(),
+                        [](const KeptName& kept) { return kept.why == Failure::exists; });
+        roundsMet += met ? 1 : 0;
     }
+    RecordProperty("roundsMet", roundsMet);
+    EXPECT_GT(roundsMet, 0) << "the intruder never got in between: this proved nothing";
 }
 
 } // namespace
