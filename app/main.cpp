@@ -1,7 +1,7 @@
 #include "app/command_line.hpp"
 #include "app/error_box.hpp"
 #include "app/help_viewer.hpp"
-#include "app/rename.hpp"
+#include "app/main_window.hpp"
 #include "app/tondril_config.hpp"
 #include "engine/failure_report.hpp"
 #include "engine/fs/posix_file_system.hpp"
@@ -74,7 +74,7 @@ int main(int argc, char* argv[]) {
             tondril::showErrorBox(nullptr, tondril::failureText(failure));
         }
     }
-    TForm1 Form1(QString::fromUtf8(tondril::config::helpFile));
+    MainWindow Form1(QString::fromUtf8(tondril::config::helpFile));
     Form1.setWindowIconText(QCoreApplication::applicationName());
     Form1.show();
     const int result = QApplication::exec();
