@@ -7,6 +7,7 @@
 #include "app/file_list_box.hpp"
 #include "app/help_viewer.hpp"
 #include "app/locale_time_settings.hpp"
+#include "app/run_worker.hpp"
 #include "app/start_number_scroll_bar.hpp"
 #include "app/tondril_config.hpp"
 #include "engine/rename_run.hpp"
@@ -15,14 +16,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QEvent>
-#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <filesystem>
-#include <thread>
 
 using namespace tondril;
 
@@ -35,7 +35,6 @@ constexpr QSize canvasSize(408, 365);
 // the window manager's frame and the menu bar's height are here.
 constexpr QSize clientSize(413, 370);
 constexpr QPoint windowPlace(213, 78);
-constexpr int helpCommandLimit = 255;
 
 QFont windowFont() {
     // DejaVu Sans comes with the program, so the desktop's default face, often one with
@@ -51,6 +50,19 @@ template <typename Control> Control* place(Control* control, const char* name, Q
     control->setObjectName(QString::fromLatin1(name));
     control->setGeometry(rect);
     return control;
+}
+
+// Asked when the user wants to close while a run has not moved for a while.
+bool userQuitsStalledRun(QWidget* parent) {
+    QMessageBox question(
+        QMessageBox::Question, QCoreApplication::applicationName(),
+        QStringLiteral("No file has been renamed for a few seconds; the drive may not be "
+                       "answering.\n\nQuit now? The files renamed so far keep their new "
+                       "names, and the rest keep their old ones."),
+        QMessageBox::Yes | QMessageBox::No, parent);
+    question.setObjectName(QStringLiteral("QuitQuestion"));
+    question.setDefaultButton(QMessageBox::No);
+    return question.exec() == QMessageBox::Yes;
 }
 
 std::string currentFolder() {
@@ -114,6 +126,7 @@ void MainWindow::createControls(QWidget* canvas) {
     statusBox_->setPalette(statusPalette);
     statusBox_->setFont(windowFont());
     statusLine_ = new StatusLine(statusBox_);
+    worker_ = std::make_unique<RunWorker>(*statusLine_);
 
     startNumberBar_ = place(new StartNumberScrollBar(canvas), "ScrollBar1", {212, 318, 13, 16});
     startNumberPanel_ =
@@ -213,6 +226,9 @@ void MainWindow::startRun() {
     if (outcome.failureReport) {
         showErrorBox(this, *outcome.failureReport);
     }
+    if (const std::optional<std::string> kept = keptNamesReport(outcome.keptNames)) {
+        showInformationBox(this, *kept);
+    }
     if (closeRequested_) {
         close();
     }
@@ -226,10 +242,7 @@ void MainWindow::showHelp() {
     if (helpViewer_ == nullptr) {
         helpViewer_ = new HelpViewer(this); // made when first asked for, not at start-up
     }
-    if (helpViewer_->showContents(helpFile_)) {
-        const QString macro = QStringLiteral("JumpID(\"\",\"%1\")").arg(QStringLiteral("IDH_Main"));
-        helpViewer_->runMacro(macro.left(helpCommandLimit));
-    }
+    helpViewer_->showTopic(helpFile_, QStringLiteral("IDH_Main"));
 }
 
 int MainWindow::selectedCount() const {
@@ -257,20 +270,11 @@ int MainWindow::startNumber() const {
 }
 
 void MainWindow::runFileSteps(const std::function<void()>& steps) {
-    // The window goes on painting and answering the window manager; user input waits.
-    QEventLoop waiting;
-    statusLine_->startFrames();
-    std::thread worker([&] {
-        steps();
-        QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    waiting.exec(QEventLoop::ExcludeUserInputEvents);
-    worker.join();
-    statusLine_->stopFrames();
+    worker_->run(steps);
 }
 
 void MainWindow::setStatusLine(std::string_view text, StatusPaint paint) {
-    statusLine_->show(text, paint);
+    worker_->report(text, paint);
 }
 
 void MainWindow::setOkEnabled(bool enabled) {
@@ -312,8 +316,12 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // A run is never cut short: the window closes once it has ended.
+    // A run is not cut short while it moves: the window closes once it has ended. One that
+    // has stalled, waiting on a drive that does not answer, may be given up.
     if (running_) {
+        if (worker_->stalled() && userQuitsStalledRun(this)) {
+            RunWorker::abandon();
+        }
         closeRequested_ = true;
         event->ignore();
         return;

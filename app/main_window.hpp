@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -21,6 +22,7 @@ class DirectoryListBox;
 class DriveComboBox;
 class FileListBox;
 class HelpViewer;
+class RunWorker;
 class StartNumberScrollBar;
 } // namespace tondril
 
@@ -94,6 +96,7 @@ private:
     QPushButton* okButton_ = nullptr;
     QLineEdit* statusBox_ = nullptr;
     tondril::StatusLine* statusLine_ = nullptr; // owned by statusBox_
+    std::unique_ptr<tondril::RunWorker> worker_;
     tondril::StartNumberScrollBar* startNumberBar_ = nullptr;
     QLabel* startNumberPanel_ = nullptr;
     QCheckBox* backupOffCheckBox_ = nullptr;

@@ -132,8 +132,8 @@ void ListsTest::enteringAVanishedFolderReportsAndStays() {
     QCOMPARE(fixture.fileLines(), QStringList{"a.txt"});
 }
 
-// The folder goes while its files are selected: the run reports it once, and no line of
-// it is ever renamed in the folder opened next.
+// The folder goes while its files are selected: the run reports it once, tells that its
+// file kept its name, and no line of it is ever renamed in the folder opened next.
 void ListsTest::aRunInAVanishedFolderReportsOnceAndLeavesNoLines() {
     WindowFixture fixture({"a.txt"});
     QDir(fixture.path({})).mkdir("sub");
@@ -148,7 +148,10 @@ void ListsTest::aRunInAVanishedFolderReportsOnceAndLeavesNoLines() {
 
     ModalBoxCloser boxes;
     fixture.pressOk();
-    QCOMPARE(boxes.texts, QStringList{"Datei nicht gefunden."});
+    const QStringList told{"Datei nicht gefunden.",
+                           "1 file kept its name because the file was no longer there: "
+                           "a.txt \u2192 1-a.txt"};
+    QCOMPARE(boxes.texts, told);
     QCOMPARE(fixture.fileLines(), QStringList{});
 
     folders.setCurrentRow(folders.currentRow() - 1); // the parent's path line
@@ -157,7 +160,7 @@ void ListsTest::aRunInAVanishedFolderReportsOnceAndLeavesNoLines() {
     QCOMPARE(fixture.fileLines(), QStringList{"a.txt"});
     QCOMPARE(fixture.control<tondril::FileListBox>("FileListBox1")->selectedCount(), 0);
     fixture.pressOk();
-    QCOMPARE(boxes.texts, QStringList{"Datei nicht gefunden."}); // no second box
+    QCOMPARE(boxes.texts, told); // no further box
     QCOMPARE(readFile(fixture.path("a.txt")), QByteArray("a.txt"));
     QVERIFY(!QFile::exists(fixture.path("1-a.txt")));
 }

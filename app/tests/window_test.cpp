@@ -13,13 +13,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTimer>
+#include <chrono>
+#include <functional>
+#include <semaphore>
 
 class WindowTest : public QObject {
     Q_OBJECT
@@ -34,6 +39,7 @@ private Q_SLOTS:
     void checkBoxSwitchesTheBackup();
     void runRenamesInListOrderAndRereadsBothLists();
     void runWithAFailedCopyShowsTheBoxAndKeepsTheLines();
+    void aTakenNameIsToldInOneBoxAfterTheRun();
     void runRenamesANameThatIsNotUtf8();
     void okPressedByKeyLeavesTheFocusWithTheWindow_data();
     void okPressedByKeyLeavesTheFocusWithTheWindow();
@@ -201,12 +207,35 @@ void WindowTest::runWithAFailedCopyShowsTheBoxAndKeepsTheLines() {
 
     ModalBoxCloser boxes;
     fixture.pressOk();
-    QCOMPARE(boxes.texts, QStringList{"Datei nicht gefunden."});
-    QCOMPARE(boxes.captions, QStringList{"Tondril"});
+    // The copy's failure, then the file that could not be renamed either.
+    QCOMPARE(boxes.texts, (QStringList{"Datei nicht gefunden.",
+                                       "1 file kept its name because the file was no longer there: "
+                                       "b.txt \u2192 2-b.txt"}));
+    QCOMPARE(boxes.captions, (QStringList{"Tondril", "Tondril"}));
+    QCOMPARE(boxes.icons, (QList{QMessageBox::Critical, QMessageBox::Information}));
     QCOMPARE(fixture.control<QLineEdit>("Edit3")->text(), QStringLiteral(" DONE"));
     QCOMPARE(fixture.fileLines(), (QStringList{"a.txt", "b.txt"}));
     QCOMPARE(fixture.control<tondril::FileListBox>("FileListBox1")->selectedCount(), 2);
     QCOMPARE(readFile(fixture.path("1-a.txt")), QByteArray("a.txt"));
+}
+
+// The run goes on past a name that is taken, its status lines as ever, and then says once
+// which file kept its name.
+void WindowTest::aTakenNameIsToldInOneBoxAfterTheRun() {
+    WindowFixture fixture({"a.txt", "b.txt"});
+    fixture.selectAllFiles();
+    writeFile(fixture.path("2-b.txt"), "taken"); // made after the list was read
+
+    ModalBoxCloser boxes;
+    fixture.pressOk();
+    QCOMPARE(boxes.texts, QStringList{"1 file kept its name because the new name was taken: "
+                                      "b.txt \u2192 2-b.txt"});
+    QCOMPARE(boxes.captions, QStringList{"Tondril"});
+    QCOMPARE(boxes.icons, QList{QMessageBox::Information});
+    QCOMPARE(fixture.control<QLineEdit>("Edit3")->text(), QStringLiteral(" DONE"));
+    QCOMPARE(readFile(fixture.path("1-a.txt")), QByteArray("a.txt"));
+    QCOMPARE(readFile(fixture.path("b.txt")), QByteArray("b.txt"));
+    QCOMPARE(readFile(fixture.path("2-b.txt")), QByteArray("taken"));
 }
 
 void WindowTest::runRenamesANameThatIsNotUtf8() {
@@ -234,11 +263,13 @@ namespace {
 class PaintRecorder : public QObject {
 public:
     QStringList painted;
+    std::function<void(const QString&)> onPaint = [](const QString&) {};
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             painted << static_cast<QLineEdit*>(watched)->text();
+            onPaint(painted.last());
         }
         return QObject::eventFilter(watched, event);
     }
@@ -254,21 +285,37 @@ void WindowTest::statusLinePaintsSlowStepsAndPhaseEnds() {
     MainWindow& form = fixture.form();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     PaintRecorder recorder;
+    // A slow move: the steps go on only once its line has been painted.
+    std::counting_semaphore<> slowLinePainted(0); // released at each paint of the line
+    recorder.onPaint = [&](const QString& text) {
+        if (text == QStringLiteral(" RENAME bto : 2-b")) {
+            slowLinePainted.release();
+        }
+    };
     fixture.control<QLineEdit>("Edit3")->installEventFilter(&recorder);
     int ticks = 0;
     QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    std::binary_semaphore threeTicks(0);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (++ticks == 3) {
+            threeTicks.release();
+        }
+    });
     ticker.start(10);
     using tondril::StatusPaint;
+    bool slowMoveSawItsLine = false;
     tondril::RunHost& host = fixture.host();
     host.runFileSteps([&] {
         host.setStatusLine(" SAVE to T: a", StatusPaint::whenDue);
         host.setStatusLine(" SAVE to T: b", StatusPaint::now); // the phase's last line
         host.setStatusLine(" RENAME ato : 1-a", StatusPaint::whenDue);
         host.setStatusLine(" RENAME bto : 2-b", StatusPaint::whenDue); // then a slow move
-        QTest::qSleep(500);
+        slowMoveSawItsLine = slowLinePainted.try_acquire_for(std::chrono::seconds(60)) &&
+                             threeTicks.try_acquire_for(std::chrono::seconds(60));
         host.setStatusLine(" RENAME cto : 3-c", StatusPaint::now);
     });
+    QVERIFY2(slowMoveSawItsLine,
+             "a slow step shows its own line, and the timers tick, while it runs");
     QVERIFY2(ticks >= 3, "the window went on while the steps ran");
     QVERIFY(recorder.painted.contains(QStringLiteral(" SAVE to T: b")));
     QVERIFY2(recorder.painted.contains(QStringLiteral(" RENAME bto : 2-b")),
@@ -305,9 +352,15 @@ void WindowTest::helpShowsTheMainTopic() {
     fixture.control<QAction>("Instruction1")->trigger();
     tondril::HelpViewer* viewer = form.helpViewer();
     QVERIFY(viewer->isVisible());
-    QVERIFY(viewer->browser()->toPlainText().contains(QStringLiteral("Tondril")));
-    QVERIFY(viewer->runMacro(QStringLiteral(R"(JumpID("","IDH_Main"))")));
-    QVERIFY(!viewer->runMacro(QStringLiteral("Exit()")));
+    QTextBrowser* text = viewer->browser();
+    QVERIFY(text->toPlainText().contains(QStringLiteral("Tondril")));
+    // The main topic follows the contents: the viewer has scrolled down to it.
+    QTRY_VERIFY(text->verticalScrollBar()->value() > 0);
+    QVERIFY2(text->cursorForPosition(QPoint(8, 8))
+                 .block()
+                 .text()
+                 .startsWith(QStringLiteral("Tondril: renaming")),
+             qPrintable(text->cursorForPosition(QPoint(8, 8)).block().text()));
     QVERIFY(boxes.texts.isEmpty());
 }
 
