@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <filesystem>
 
@@ -56,9 +57,9 @@ template <typename Control> Control* place(Control* control, const char* name, Q
 bool userQuitsStalledRun(QWidget* parent) {
     QMessageBox question(
         QMessageBox::Question, QCoreApplication::applicationName(),
-        QStringLiteral("No file has been renamed for a few seconds; the drive may not be "
-                       "answering.\n\nQuit now? The files renamed so far keep their new "
-                       "names, and the rest keep their old ones."),
+        QStringLiteral("The run has been waiting on one file for a few seconds; its drive "
+                       "may not be answering.\n\nQuit now? The files renamed so far keep "
+                       "their new names, and the rest keep their old ones."),
         QMessageBox::Yes | QMessageBox::No, parent);
     question.setObjectName(QStringLiteral("QuitQuestion"));
     question.setDefaultButton(QMessageBox::No);
@@ -319,8 +320,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // A run is not cut short while it moves: the window closes once it has ended. One that
     // has stalled, waiting on a drive that does not answer, may be given up.
     if (running_) {
-        if (worker_->stalled() && userQuitsStalledRun(this)) {
-            RunWorker::abandon();
+        if (!askingToQuit_ && worker_->stalled()) {
+            const QScopedValueRollback asking(askingToQuit_, true);
+            if (userQuitsStalledRun(this)) {
+                RunWorker::abandon();
+            }
         }
         closeRequested_ = true;
         event->ignore();

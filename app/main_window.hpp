@@ -112,4 +112,5 @@ private:
 
     bool running_ = false;
     bool closeRequested_ = false; // during a run, which the close waits for
+    bool askingToQuit_ = false;   // whether to give up a stalled run
 };
