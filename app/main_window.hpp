@@ -30,7 +30,7 @@ class StartNumberScrollBar;
 // pattern, the start number, the backup switch, OK and the status line. It is what a
 // rename run works through.
 //
-// Each control keeps its first name as its object name, which tests and style sheets look
+// Each control keeps its first name as its object name, which tests and the benchmarks look
 // up with findChild:
 //   Form1               the window itself
 //   DriveComboBox1      driveList_          DirectoryListBox1   folderList_
