@@ -7,11 +7,23 @@
 
 namespace tondril {
 
-void showErrorBox(QWidget* parent, const std::string& text) {
-    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), displayText(text),
-                    QMessageBox::Ok, parent);
-    box.setObjectName("ErrorBox");
+namespace {
+
+void showBox(QWidget* parent, QMessageBox::Icon icon, const char* name, const std::string& text) {
+    QMessageBox box(icon, QCoreApplication::applicationName(), displayText(text), QMessageBox::Ok,
+                    parent);
+    box.setObjectName(QString::fromLatin1(name));
     box.exec();
+}
+
+} // namespace
+
+void showErrorBox(QWidget* parent, const std::string& text) {
+    showBox(parent, QMessageBox::Critical, "ErrorBox", text);
+}
+
+void showInformationBox(QWidget* parent, const std::string& text) {
+    showBox(parent, QMessageBox::Information, "InformationBox", text);
 }
 
 } // namespace tondril

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QKeyEvent>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -22,9 +21,10 @@ HelpViewer::HelpViewer(QWidget* owner) : QWidget(owner, Qt::Window), browser_(ne
     resize(560, 480);
 }
 
-bool HelpViewer::showContents(const QString& helpFile) {
+void HelpViewer::showTopic(const QString& helpFile, const QString& topic) {
     QFile file(helpFile);
-    if (file.open(QIODevice::ReadOnly)) {
+    const bool readable = file.open(QIODevice::ReadOnly);
+    if (readable) {
         browser_->setHtml(QString::fromUtf8(file.readAll()));
     } else {
         browser_->setPlainText(
@@ -36,7 +36,9 @@ bool HelpViewer::showContents(const QString& helpFile) {
     show();
     raise();
     activateWindow();
-    return true;
+    if (readable) {
+        browser_->scrollToAnchor(topic);
+    }
 }
 
 void HelpViewer::keyPressEvent(QKeyEvent* event) {
@@ -64,17 +66,6 @@ void HelpViewer::placeBesideOwner() {
         place.setX(std::max(room.left(), ownerFrame.left() - width() - 8));
     }
     move(place);
-}
-
-bool HelpViewer::runMacro(const QString& macro) {
-    static const QRegularExpression jumpId(
-        QStringLiteral(R"re(^\s*JumpID\(\s*"[^"]*"\s*,\s*"([^"]+)"\s*\)\s*$)re"));
-    const QRegularExpressionMatch match = jumpId.match(macro);
-    if (!match.hasMatch()) {
-        return false;
-    }
-    browser_->scrollToAnchor(match.captured(1));
-    return true;
 }
 
 } // namespace tondril

@@ -1,8 +1,8 @@
 #include "app/command_line.hpp"
 #include "app/error_box.hpp"
 #include "app/help_viewer.hpp"
+#include "app/main_window.hpp"
 #include "app/no_display_message.hpp"
-#include "app/rename.hpp"
 #include "app/tondril_config.hpp"
 #include "app/toolkit_translations.hpp"
 #include "engine/failure_report.hpp"
@@ -75,7 +75,7 @@ int main(int argc, char* argv[]) {
             tondril::showErrorBox(nullptr, tondril::failureText(failure));
         }
     }
-    TForm1 Form1(QString::fromUtf8(tondril::config::helpFile));
+    MainWindow Form1(QString::fromUtf8(tondril::config::helpFile));
     Form1.setWindowIconText(QCoreApplication::applicationName());
     Form1.show();
     const int result = QApplication::exec();

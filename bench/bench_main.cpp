@@ -3,7 +3,7 @@
 #include "app/byte_text.hpp"
 #include "app/file_list_box.hpp"
 #include "app/locale_order.hpp"
-#include "app/rename.hpp"
+#include "app/main_window.hpp"
 #include "bench/fixture.hpp"
 #include "bench/measure.hpp"
 #include "bench/references.hpp"
@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QPushButton>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -31,12 +32,12 @@ constexpr int millionRepetitions = 3;
 constexpr int backupRepetitions = 15;
 
 // The window opened in a folder, as the program opens it, with every file selected.
-std::unique_ptr<TForm1> openWindow(const std::string& folder) {
+std::unique_ptr<MainWindow> openWindow(const std::string& folder) {
     std::filesystem::current_path(folder);
-    auto form = std::make_unique<TForm1>(QString());
+    auto form = std::make_unique<MainWindow>(QString());
     form->show();
     QApplication::processEvents();
-    form->FileListBox1->selectAll();
+    form->findChild<FileListBox*>("FileListBox1")->selectAll();
     return form;
 }
 
@@ -52,7 +53,7 @@ std::vector<std::string> inListOrder(const std::vector<std::string>& names) {
     return ordered;
 }
 
-void leave(std::unique_ptr<TForm1>& form) {
+void leave(std::unique_ptr<MainWindow>& form) {
     form.reset();
     std::filesystem::current_path("/");
 }
@@ -63,7 +64,7 @@ void benchRun(const std::string& root, std::size_t count) {
     // The reference renames the same names in the same order as the run: the list's.
     const std::vector<std::string> listed = inListOrder(names);
     std::unique_ptr<FreshFolder> folder;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
     const auto freshFolder = [&] {
         leave(form);
         folder.reset();
@@ -73,9 +74,9 @@ void benchRun(const std::string& root, std::size_t count) {
     const Side run{[&] {
                        freshFolder();
                        form = openWindow(folder->path());
-                       form->CheckBox1->click(); // no backup
+                       form->findChild<QCheckBox*>("CheckBox1")->click(); // no backup
                    },
-                   [&] { form->Button1Click(); }};
+                   [&] { form->findChild<QPushButton*>("Button1")->click(); }};
     const Side reference{[&] {
                              freshFolder();
                              std::filesystem::current_path(folder->path());
@@ -96,7 +97,7 @@ void benchBackup(const std::string& root, std::size_t count, std::size_t mebibyt
     const std::vector<std::string> names = realisticNames(count);
     FreshFolder folder(root);
     createFiles(folder.path(), names, mebibytes << 20);
-    std::unique_ptr<TForm1> form = openWindow(folder.path());
+    std::unique_ptr<MainWindow> form = openWindow(folder.path());
     PosixFileSystem fileSystem;
     FailureRecord record;
     const std::string backupName = "Tondril-bench";
@@ -104,13 +105,14 @@ void benchBackup(const std::string& root, std::size_t count, std::size_t mebibyt
         std::filesystem::remove_all(folder.path() + "/" + backupName);
         ::sync();
     };
+    RunHost& host = *form;
     std::vector<std::string_view> lines;
-    for (int index = 0; index < form->lineCount(); ++index) {
-        lines.push_back(form->line(index));
+    for (int index = 0; index < host.lineCount(); ++index) {
+        lines.push_back(host.line(index));
     }
     const Side backup{removeCopies, [&] {
-                          form->runFileSteps(
-                              [&] { makeBackup(*form, fileSystem, record, backupName, lines); });
+                          host.runFileSteps(
+                              [&] { makeBackup(host, fileSystem, record, backupName, lines); });
                       }};
     const Side reference{removeCopies, [&] {
                              std::filesystem::create_directory(folder.path() + "/" + backupName);
@@ -130,8 +132,8 @@ void benchBackup(const std::string& root, std::size_t count, std::size_t mebibyt
 void benchList(const std::string& root, std::size_t count) {
     FreshFolder folder(root);
     createFiles(folder.path(), realisticNames(count), 0);
-    std::unique_ptr<TForm1> form = openWindow(folder.path());
-    const Side list{[] {}, [&] { form->FileListBox1->reread(); }};
+    std::unique_ptr<MainWindow> form = openWindow(folder.path());
+    const Side list{[] {}, [&] { form->findChild<FileListBox*>("FileListBox1")->reread(); }};
     const Side reference{[] {}, [&] { (void)rawList(folder.path()); }};
     const Medians medians = compareMedians(repetitions, list, reference);
     leave(form);
@@ -144,10 +146,10 @@ void benchPeak(const std::string& root, std::size_t count, bool run) {
     FreshFolder folder(root);
     createFiles(folder.path(), realisticNames(count), 0);
     forgetPeakMemory();
-    std::unique_ptr<TForm1> form = openWindow(folder.path());
+    std::unique_ptr<MainWindow> form = openWindow(folder.path());
     if (run) {
-        form->CheckBox1->click();
-        form->Button1Click();
+        form->findChild<QCheckBox*>("CheckBox1")->click();
+        form->findChild<QPushButton*>("Button1")->click();
     }
     const double peak = peakMemoryMiB();
     leave(form);

@@ -1,6 +1,6 @@
 // Starts either the Tondril window or an empty main window and ends at its first paint,
 // so that bench/run can time start-up to the first painted window as whole processes.
-#include "app/rename.hpp"
+#include "app/main_window.hpp"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -35,7 +35,7 @@ int main(int argc, char* argv[]) {
         window = std::make_unique<QMainWindow>();
         window->resize(421, 416);
     } else {
-        window = std::make_unique<TForm1>(QString());
+        window = std::make_unique<MainWindow>(QString());
     }
     window->show();
     return QApplication::exec();

@@ -8,8 +8,24 @@
 namespace tondril {
 
 // The thirteen ways a pattern places the running number, the old name and its literal text.
-// Named in the order in which a prepared pattern tests for them.
-enum class RenameForm { A, B, C, D, E, F, G, H, I, J, K, L, M };
+// Named in the order in which a prepared pattern tests for them. "Text" is all of the
+// pattern but its # and *, gathered in one piece; "before the dot" is before the old
+// name's first dot. Each example renames a.txt with the running number 1.
+enum class RenameForm {
+    A, // no #, * first: the text before the dot, as in `*-x` (a-x.txt)
+    B, // no #, * later or none: text, old name, as in `x-*` (x-a.txt)
+    C, // # alone: number, extension, as in `#` (1.txt)
+    D, // # first, no *: number, text, extension, as in `#-x` (1-x.txt)
+    E, // # later, no *: text, number, extension, as in `x-#` (x-1.txt)
+    F, // * and # alone: the number before the dot, as in `*#` (a1.txt)
+    G, // * first, # second, more: number then text before the dot, as in `*#-x` (a1-x.txt)
+    H, // * first, # later: text then number before the dot, as in `*-#` (a-1.txt)
+    I, // * later, # after it: text, old name, the number before the dot, as in `x*#` (xa1.txt)
+    J, // # later, * after it: text, number, old name, as in `x#*` (x1a.txt)
+    K, // # and * alone: number, old name, as in `#*` (1a.txt)
+    L, // # first, * second, more: number, old name, text before the dot, as in `#*x` (1ax.txt)
+    M, // # first, * later: number, text, old name, as in `#-*` (1-a.txt)
+};
 
 // A rename pattern made ready once per run.
 struct PreparedPattern {

@@ -34,7 +34,7 @@ public:
     [[nodiscard]] virtual bool backupEnabled() const = 0;
 
     // Runs the run's file steps and returns when they are done. A window runs them on
-    // another thread and goes on painting meanwhile, without taking user input; the lines
+    // another thread and goes on painting meanwhile, dropping the user's input; the lines
     // stay as they are until the steps are done.
     virtual void runFileSteps(const std::function<void()>& steps) = 0;
     // Called by the file steps, on whatever thread runs them.

@@ -42,18 +42,20 @@ void KeyboardAndReaderTest::everyControlHasANameAndADescription() {
         QVERIFY2(!control->accessibleName().isEmpty(), name);
         QVERIFY2(!control->accessibleDescription().isEmpty(), name);
     }
-    QCOMPARE(fixture.form().DirectoryListBox1->accessibleName(), QStringLiteral("Folders"));
-    QCOMPARE(fixture.form().FileListBox1->accessibleName(), QStringLiteral("Files"));
-    QCOMPARE(fixture.form().Edit3->accessibleName(), QStringLiteral("Status"));
+    QCOMPARE(fixture.control<tondril::DirectoryListBox>("DirectoryListBox1")->accessibleName(),
+             QStringLiteral("Folders"));
+    QCOMPARE(fixture.control<tondril::FileListBox>("FileListBox1")->accessibleName(),
+             QStringLiteral("Files"));
+    QCOMPARE(fixture.control<QLineEdit>("Edit3")->accessibleName(), QStringLiteral("Status"));
 }
 
 void KeyboardAndReaderTest::everyFocusStopIsAVisibleControlThatShowsItsFocus() {
     WindowFixture fixture;
-    TForm1& form = fixture.form();
+    MainWindow& form = fixture.form();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QStringList stops;
-    form.DriveComboBox1->setFocus();
+    fixture.control<tondril::DriveComboBox>("DriveComboBox1")->setFocus();
     for (int i = 0; i < 12; ++i) {
         QWidget* focused = QApplication::focusWidget();
         QVERIFY(focused != nullptr);
@@ -68,11 +70,14 @@ void KeyboardAndReaderTest::everyFocusStopIsAVisibleControlThatShowsItsFocus() {
     QCOMPARE(stops, (QStringList{"DriveComboBox1", "DirectoryListBox1", "FileListBox1", "Edit1",
                                  "Edit2", "Button1", "Edit3", "ScrollBar1", "CheckBox1"}));
 
-    form.Edit1->setFocus();
-    const QImage unfocused = form.ScrollBar1->grab().toImage();
-    form.ScrollBar1->setFocus();
-    QVERIFY(form.ScrollBar1->hasFocus());
-    QVERIFY2(form.ScrollBar1->grab().toImage() != unfocused, "the scroll bar shows its focus");
+    fixture.control<QLineEdit>("Edit1")->setFocus();
+    const QImage unfocused =
+        fixture.control<tondril::StartNumberScrollBar>("ScrollBar1")->grab().toImage();
+    fixture.control<tondril::StartNumberScrollBar>("ScrollBar1")->setFocus();
+    QVERIFY(fixture.control<tondril::StartNumberScrollBar>("ScrollBar1")->hasFocus());
+    QVERIFY2(fixture.control<tondril::StartNumberScrollBar>("ScrollBar1")->grab().toImage() !=
+                 unfocused,
+             "the scroll bar shows its focus");
 }
 
 void KeyboardAndReaderTest::folderLinesAreBareNamesFoundByTyping() {
@@ -83,8 +88,8 @@ void KeyboardAndReaderTest::folderLinesAreBareNamesFoundByTyping() {
     }
     QVERIFY(QDir().mkpath(deep + "/Photos"));
     QVERIFY(QDir().mkpath(deep + "/Papers"));
-    TForm1& form = fixture.form();
-    tondril::DirectoryListBox& folders = *form.DirectoryListBox1;
+    tondril::DirectoryListBox& folders =
+        *fixture.control<tondril::DirectoryListBox>("DirectoryListBox1");
     folders.openFolder("/", deep.toStdString());
     for (int row = 0; row < folders.count(); ++row) {
         const QString text = folders.item(row)->text();
@@ -105,7 +110,7 @@ void KeyboardAndReaderTest::cutNamesHaveTheirWholeNameAsTooltip() {
     const QString longName =
         QStringLiteral("a very long name that no list line can show whole.txt");
     WindowFixture fixture({"a.txt", longName});
-    tondril::FileListBox& files = *fixture.form().FileListBox1;
+    tondril::FileListBox& files = *fixture.control<tondril::FileListBox>("FileListBox1");
     const auto askTooltip = [&](int row) {
         const QRect line = files.visualRect(files.model()->index(row, 0));
         QHelpEvent event(QEvent::ToolTip, line.center(),
@@ -122,7 +127,7 @@ void KeyboardAndReaderTest::cutNamesHaveTheirWholeNameAsTooltip() {
 
 void KeyboardAndReaderTest::helpOpensByF1BesideTheWindowAndClosesByEscAndCtrlW() {
     WindowFixture fixture;
-    TForm1& form = fixture.form();
+    MainWindow& form = fixture.form();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     for (const QKeySequence& closeKeys :
@@ -145,7 +150,7 @@ void KeyboardAndReaderTest::aCloseRequestDuringARunWaitsForItsEnd() {
         names << QStringLiteral("f%1.txt").arg(i, 3, 10, QLatin1Char('0'));
     }
     WindowFixture fixture(names);
-    TForm1& form = fixture.form();
+    MainWindow& form = fixture.form();
     fixture.selectAllFiles();
     bool visibleWhenAsked = false;
     // Posted now, so delivered by the run's own wait, before the end of its steps is.
@@ -157,7 +162,7 @@ void KeyboardAndReaderTest::aCloseRequestDuringARunWaitsForItsEnd() {
         },
         Qt::QueuedConnection);
     ModalBoxCloser boxes;
-    form.Button1Click();
+    fixture.pressOk();
     QVERIFY(visibleWhenAsked);
     QVERIFY(!form.isVisible());
     QCOMPARE(readFile(fixture.path("300-f299.txt")), QByteArray("f299.txt"));

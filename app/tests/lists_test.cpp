@@ -33,51 +33,48 @@ private Q_SLOTS:
 
 void ListsTest::typingTheMaskRereadsOnEveryKeyThatChangesIt() {
     WindowFixture fixture({"a.txt", "b.doc", "README"});
-    TForm1& form = fixture.form();
     QCOMPARE(fixture.fileLines(), (QStringList{"a.txt", "b.doc", "README"}));
-    form.Edit2->setFocus();
-    form.Edit2->selectAll();
-    QTest::keyClick(form.Edit2, Qt::Key_Asterisk);
+    fixture.control<QLineEdit>("Edit2")->setFocus();
+    fixture.control<QLineEdit>("Edit2")->selectAll();
+    QTest::keyClick(fixture.control<QLineEdit>("Edit2"), Qt::Key_Asterisk);
     QCOMPARE(fixture.fileLines(), (QStringList{"a.txt", "b.doc", "README"}));
-    QTest::keyClick(form.Edit2, Qt::Key_Period);
+    QTest::keyClick(fixture.control<QLineEdit>("Edit2"), Qt::Key_Period);
     QCOMPARE(fixture.fileLines(), QStringList{});
-    QTest::keyClicks(form.Edit2, QStringLiteral("t"));
+    QTest::keyClicks(fixture.control<QLineEdit>("Edit2"), QStringLiteral("t"));
     QCOMPARE(fixture.fileLines(), QStringList{});
-    QTest::keyClicks(form.Edit2, QStringLiteral("xt"));
+    QTest::keyClicks(fixture.control<QLineEdit>("Edit2"), QStringLiteral("xt"));
     QCOMPARE(fixture.fileLines(), QStringList{"a.txt"});
 
     // A key that leaves the text alone reads nothing: a new file stays unseen.
     writeFile(fixture.path("c.txt"), "c");
-    QTest::keyClick(form.Edit2, Qt::Key_Left);
-    QTest::keyClick(form.Edit2, Qt::Key_Shift);
+    QTest::keyClick(fixture.control<QLineEdit>("Edit2"), Qt::Key_Left);
+    QTest::keyClick(fixture.control<QLineEdit>("Edit2"), Qt::Key_Shift);
     QCOMPARE(fixture.fileLines(), QStringList{"a.txt"});
-    QCOMPARE(form.Edit2->text(), QStringLiteral("*.txt"));
-    QTest::keyClick(form.Edit2, Qt::Key_End);
-    QTest::keyClick(form.Edit2, Qt::Key_Backspace);
+    QCOMPARE(fixture.control<QLineEdit>("Edit2")->text(), QStringLiteral("*.txt"));
+    QTest::keyClick(fixture.control<QLineEdit>("Edit2"), Qt::Key_End);
+    QTest::keyClick(fixture.control<QLineEdit>("Edit2"), Qt::Key_Backspace);
     QCOMPARE(fixture.fileLines(), QStringList{});
-    QTest::keyClicks(form.Edit2, QStringLiteral("t"));
+    QTest::keyClicks(fixture.control<QLineEdit>("Edit2"), QStringLiteral("t"));
     QCOMPARE(fixture.fileLines(), (QStringList{"a.txt", "c.txt"}));
 }
 
 void ListsTest::emptiedMaskEmptiesTheListAndOkDoesNothing() {
     WindowFixture fixture({"a.txt"});
-    TForm1& form = fixture.form();
-    form.Edit2->setFocus();
-    form.Edit2->selectAll();
-    QTest::keyClick(form.Edit2, Qt::Key_Delete);
+    fixture.control<QLineEdit>("Edit2")->setFocus();
+    fixture.control<QLineEdit>("Edit2")->selectAll();
+    QTest::keyClick(fixture.control<QLineEdit>("Edit2"), Qt::Key_Delete);
     QCOMPARE(fixture.fileLines(), QStringList{});
-    form.Button1Click();
-    QCOMPARE(form.Edit3->text(), QString());
+    fixture.pressOk();
+    QCOMPARE(fixture.control<QLineEdit>("Edit3")->text(), QString());
     QVERIFY(QFile::exists(fixture.path("a.txt")));
     QCOMPARE(QDir(fixture.path({})).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{});
 }
 
 void ListsTest::maskWithTwoPatternsListsAFileTwice() {
     WindowFixture fixture({"a.txt", "b.txt"});
-    TForm1& form = fixture.form();
-    form.Edit2->setFocus();
-    form.Edit2->selectAll();
-    QTest::keyClicks(form.Edit2, QStringLiteral("*;*"));
+    fixture.control<QLineEdit>("Edit2")->setFocus();
+    fixture.control<QLineEdit>("Edit2")->selectAll();
+    QTest::keyClicks(fixture.control<QLineEdit>("Edit2"), QStringLiteral("*;*"));
     QCOMPARE(fixture.fileLines(), (QStringList{"a.txt", "a.txt", "b.txt", "b.txt"}));
 }
 
@@ -88,7 +85,7 @@ void ListsTest::linesSortWithCaseIgnored() {
 
 void ListsTest::selectionFlagsFollowClicks() {
     WindowFixture fixture({"a", "b", "c", "d", "e"});
-    tondril::FileListBox& list = *fixture.form().FileListBox1;
+    tondril::FileListBox& list = *fixture.control<tondril::FileListBox>("FileListBox1");
     const auto click = [&](int row, Qt::KeyboardModifiers modifiers) {
         QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers,
                           list.visualRect(list.model()->index(row, 0)).center());
@@ -117,30 +114,32 @@ void ListsTest::selectionFlagsFollowClicks() {
 void ListsTest::enteringAVanishedFolderReportsAndStays() {
     WindowFixture fixture({"a.txt"});
     QDir(fixture.path({})).mkdir("sub");
-    TForm1& form = fixture.form();
-    form.DirectoryListBox1->reread();
-    const std::string before = form.DirectoryListBox1->folder();
-    QList<QListWidgetItem*> sub = form.DirectoryListBox1->findItems("sub", Qt::MatchEndsWith);
+    fixture.control<tondril::DirectoryListBox>("DirectoryListBox1")->reread();
+    const std::string before =
+        fixture.control<tondril::DirectoryListBox>("DirectoryListBox1")->folder();
+    QList<QListWidgetItem*> sub = fixture.control<tondril::DirectoryListBox>("DirectoryListBox1")
+                                      ->findItems("sub", Qt::MatchEndsWith);
     QCOMPARE(sub.size(), 1);
-    form.DirectoryListBox1->setCurrentItem(sub.front());
+    fixture.control<tondril::DirectoryListBox>("DirectoryListBox1")->setCurrentItem(sub.front());
     QVERIFY(QDir(fixture.path("sub")).removeRecursively());
 
     ModalBoxCloser boxes;
-    QTest::keyClick(form.DirectoryListBox1, Qt::Key_Return);
+    QTest::keyClick(fixture.control<tondril::DirectoryListBox>("DirectoryListBox1"),
+                    Qt::Key_Return);
     QCOMPARE(boxes.texts, QStringList{"Datei nicht gefunden."});
-    QCOMPARE(form.DirectoryListBox1->folder(), before);
+    QCOMPARE(fixture.control<tondril::DirectoryListBox>("DirectoryListBox1")->folder(), before);
     QCOMPARE(QDir::currentPath(), QDir(fixture.path({})).canonicalPath());
     QCOMPARE(fixture.fileLines(), QStringList{"a.txt"});
 }
 
-// The folder goes while its files are selected: the run reports it once, and no line of
-// it is ever renamed in the folder opened next.
+// The folder goes while its files are selected: the run reports it once, tells that its
+// file kept its name, and no line of it is ever renamed in the folder opened next.
 void ListsTest::aRunInAVanishedFolderReportsOnceAndLeavesNoLines() {
     WindowFixture fixture({"a.txt"});
     QDir(fixture.path({})).mkdir("sub");
     writeFile(fixture.path("sub/a.txt"), "inner");
-    TForm1& form = fixture.form();
-    tondril::DirectoryListBox& folders = *form.DirectoryListBox1;
+    tondril::DirectoryListBox& folders =
+        *fixture.control<tondril::DirectoryListBox>("DirectoryListBox1");
     folders.reread();
     folders.setCurrentItem(folders.findItems("sub", Qt::MatchEndsWith).front());
     QTest::keyClick(&folders, Qt::Key_Return);
@@ -148,17 +147,20 @@ void ListsTest::aRunInAVanishedFolderReportsOnceAndLeavesNoLines() {
     QVERIFY(QDir(fixture.path("sub")).removeRecursively());
 
     ModalBoxCloser boxes;
-    form.Button1Click();
-    QCOMPARE(boxes.texts, QStringList{"Datei nicht gefunden."});
+    fixture.pressOk();
+    const QStringList told{"Datei nicht gefunden.",
+                           "1 file kept its name because the file was no longer there: "
+                           "a.txt \u2192 1-a.txt"};
+    QCOMPARE(boxes.texts, told);
     QCOMPARE(fixture.fileLines(), QStringList{});
 
     folders.setCurrentRow(folders.currentRow() - 1); // the parent's path line
     QTest::keyClick(&folders, Qt::Key_Return);
     QCOMPARE(QDir::currentPath(), QDir(fixture.path({})).canonicalPath());
     QCOMPARE(fixture.fileLines(), QStringList{"a.txt"});
-    QCOMPARE(form.FileListBox1->selectedCount(), 0);
-    form.Button1Click();
-    QCOMPARE(boxes.texts, QStringList{"Datei nicht gefunden."}); // no second box
+    QCOMPARE(fixture.control<tondril::FileListBox>("FileListBox1")->selectedCount(), 0);
+    fixture.pressOk();
+    QCOMPARE(boxes.texts, told); // no further box
     QCOMPARE(readFile(fixture.path("a.txt")), QByteArray("a.txt"));
     QVERIFY(!QFile::exists(fixture.path("1-a.txt")));
 }
@@ -167,8 +169,8 @@ void ListsTest::folderListOpensByEnterAndDoubleClick() {
     WindowFixture fixture({"top.txt"});
     QDir(fixture.path({})).mkpath("sub/deeper");
     writeFile(fixture.path("sub/inner.txt"), "inner");
-    TForm1& form = fixture.form();
-    tondril::DirectoryListBox& folders = *form.DirectoryListBox1;
+    tondril::DirectoryListBox& folders =
+        *fixture.control<tondril::DirectoryListBox>("DirectoryListBox1");
     folders.reread();
     folders.setCurrentItem(folders.findItems("sub", Qt::MatchEndsWith).front());
     QCOMPARE(fixture.fileLines(), QStringList{"top.txt"}); // a highlight alone opens nothing

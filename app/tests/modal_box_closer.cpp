@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
 
 ModalBoxCloser::ModalBoxCloser() {
     connect(&timer_, &QTimer::timeout, this, &ModalBoxCloser::poll);
@@ -17,6 +16,7 @@ void ModalBoxCloser::poll() {
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         texts << box->text();
         captions << box->windowTitle();
+        icons << box->icon();
         box->button(QMessageBox::Ok)->click();
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -15,6 +16,7 @@ public:
 
     QStringList texts; // the texts of the message boxes, in order
     QStringList captions;
+    QList<QMessageBox::Icon> icons;
 
 private:
     void poll();

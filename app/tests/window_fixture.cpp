@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTest>
 
 WindowFixture::WindowFixture(const QStringList& files) {
@@ -12,7 +13,7 @@ WindowFixture::WindowFixture(const QStringList& files) {
         writeFile(folder_.filePath(name), name.toUtf8());
     }
     QDir::setCurrent(folder_.path());
-    form_ = std::make_unique<TForm1>(QStringLiteral(TONDRIL_TEST_HELP_FILE));
+    form_ = std::make_unique<MainWindow>(QStringLiteral(TONDRIL_TEST_HELP_FILE));
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 }
@@ -24,7 +25,7 @@ WindowFixture::~WindowFixture() {
 
 QStringList WindowFixture::fileLines() const {
     QStringList lines;
-    const tondril::FileListBox& list = *form_->FileListBox1;
+    const tondril::FileListBox& list = *control<tondril::FileListBox>("FileListBox1");
     for (int row = 0; row < list.lineCount(); ++row) {
         lines << QString::fromUtf8(list.line(row).data(),
                                    static_cast<qsizetype>(list.line(row).size()));
@@ -34,14 +35,20 @@ QStringList WindowFixture::fileLines() const {
 
 QStringList WindowFixture::folderLines() const {
     QStringList lines;
-    for (int row = 0; row < form_->DirectoryListBox1->count(); ++row) {
-        lines << form_->DirectoryListBox1->item(row)->text().trimmed();
+    for (int row = 0; row < control<tondril::DirectoryListBox>("DirectoryListBox1")->count();
+         ++row) {
+        lines
+            << control<tondril::DirectoryListBox>("DirectoryListBox1")->item(row)->text().trimmed();
     }
     return lines;
 }
 
 void WindowFixture::selectAllFiles() const {
-    form_->FileListBox1->selectAll();
+    control<tondril::FileListBox>("FileListBox1")->selectAll();
+}
+
+void WindowFixture::pressOk() const {
+    control<QPushButton>("Button1")->click();
 }
 
 void writeFile(const QString& path, const QByteArray& content) {

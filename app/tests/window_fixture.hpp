@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/rename.hpp"
+#include "app/main_window.hpp"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -17,12 +17,25 @@ public:
     [[nodiscard]] QStringList fileLines() const;
     [[nodiscard]] QStringList folderLines() const;
     void selectAllFiles() const;
+    // Presses OK as a click does; returns once the run and its boxes are over.
+    void pressOk() const;
 
-    TForm1& form() { return *form_; }
+    MainWindow& form() { return *form_; }
+    // The window as a rename run sees it.
+    tondril::RunHost& host() { return *form_; }
+
+    // The control of that object name, as the seed named it; a missing one ends the test.
+    template <typename Control> [[nodiscard]] Control* control(const char* name) const {
+        auto* found = form_->findChild<Control*>(QString::fromLatin1(name));
+        if (found == nullptr) {
+            qFatal("the window has no control named %s of that kind", name);
+        }
+        return found;
+    }
 
 private:
     QTemporaryDir folder_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<MainWindow> form_;
 };
 
 void writeFile(const QString& path, const QByteArray& content);

@@ -13,13 +13,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTimer>
+#include <chrono>
+#include <functional>
+#include <semaphore>
 
 class WindowTest : public QObject {
     Q_OBJECT
@@ -34,6 +39,7 @@ private Q_SLOTS:
     void checkBoxSwitchesTheBackup();
     void runRenamesInListOrderAndRereadsBothLists();
     void runWithAFailedCopyShowsTheBoxAndKeepsTheLines();
+    void aTakenNameIsToldInOneBoxAfterTheRun();
     void runRenamesANameThatIsNotUtf8();
     void okPressedByKeyLeavesTheFocusWithTheWindow_data();
     void okPressedByKeyLeavesTheFocusWithTheWindow();
@@ -70,7 +76,7 @@ void WindowTest::controlsStandInTheirPlaces() {
 
 void WindowTest::frameAndMenu() {
     WindowFixture fixture;
-    TForm1& form = fixture.form();
+    MainWindow& form = fixture.form();
     QVERIFY(form.windowTitle().startsWith(QStringLiteral("Tondril - visit ")));
     QVERIFY(form.windowTitle().endsWith(QStringLiteral(" for more freeware")));
     const Qt::WindowFlags buttons = Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -90,10 +96,10 @@ void WindowTest::frameAndMenu() {
     QCOMPARE(form.findChild<QLineEdit*>("Edit2")->maxLength(), 6);
     QCOMPARE(form.findChild<QLabel*>("Panel1")->text(), QStringLiteral("1"));
     QVERIFY(!form.findChild<QCheckBox*>("CheckBox1")->isChecked());
-    QCOMPARE(form.findChild<QLabel*>("Label1")->buddy(), form.Edit2);
+    QCOMPARE(form.findChild<QLabel*>("Label1")->buddy(), fixture.control<QLineEdit>("Edit2"));
 
     QStringList menu;
-    for (QAction* top : form.MainMenu1->actions()) {
+    for (QAction* top : fixture.control<QMenuBar>("MainMenu1")->actions()) {
         menu << top->text();
         for (QAction* entry : top->menu()->actions()) {
             menu << "  " + entry->text();
@@ -106,23 +112,22 @@ void WindowTest::frameAndMenu() {
                                "Edit2",          "Button1",           "Edit3",        "ScrollBar1",
                                "CheckBox1"};
     QStringList order;
-    QWidget* widget = form.DriveComboBox1;
+    QWidget* widget = fixture.control<tondril::DriveComboBox>("DriveComboBox1");
     do {
         if (controls.contains(widget->objectName()) && !order.contains(widget->objectName())) {
             order << widget->objectName();
         }
         widget = widget->nextInFocusChain();
-    } while (widget != form.DriveComboBox1);
+    } while (widget != fixture.control<tondril::DriveComboBox>("DriveComboBox1"));
     QCOMPARE(order, controls);
 
-    form.Quit1->trigger();
+    fixture.control<QAction>("Quit1")->trigger();
     QVERIFY(!form.isVisible());
 }
 
 void WindowTest::startNumberFollowsArrowsAndKeys() {
     WindowFixture fixture;
-    TForm1& form = fixture.form();
-    QScrollBar* bar = form.ScrollBar1;
+    QScrollBar* bar = fixture.control<tondril::StartNumberScrollBar>("ScrollBar1");
     bar->setFocus();
     struct Step {
         Qt::Key key;
@@ -136,7 +141,7 @@ void WindowTest::startNumberFollowsArrowsAndKeys() {
     for (const Step& step : steps) {
         QTest::keyClick(bar, step.key);
         QCOMPARE(bar->value(), step.value);
-        QCOMPARE(form.Panel1->text(), QString::number(step.value));
+        QCOMPARE(fixture.control<QLabel>("Panel1")->text(), QString::number(step.value));
     }
     QCOMPARE(changes.count(), 8); // the two steps beyond a limit change nothing
 
@@ -150,38 +155,45 @@ void WindowTest::startNumberFollowsArrowsAndKeys() {
 
 void WindowTest::checkBoxSwitchesTheBackup() {
     WindowFixture fixture;
-    TForm1& form = fixture.form();
-    QVERIFY(form.BackupEnabled);
-    QTest::mouseClick(form.CheckBox1, Qt::LeftButton, {}, QPoint(4, form.CheckBox1->height() / 2));
-    QVERIFY(form.CheckBox1->isChecked());
-    QVERIFY(!form.BackupEnabled);
-    QTest::mouseClick(form.CheckBox1, Qt::LeftButton, {}, QPoint(4, form.CheckBox1->height() / 2));
-    QVERIFY(form.BackupEnabled);
+    QVERIFY(fixture.host().backupEnabled());
+    QTest::mouseClick(fixture.control<QCheckBox>("CheckBox1"), Qt::LeftButton, {},
+                      QPoint(4, fixture.control<QCheckBox>("CheckBox1")->height() / 2));
+    QVERIFY(fixture.control<QCheckBox>("CheckBox1")->isChecked());
+    QVERIFY(!fixture.host().backupEnabled());
+    QTest::mouseClick(fixture.control<QCheckBox>("CheckBox1"), Qt::LeftButton, {},
+                      QPoint(4, fixture.control<QCheckBox>("CheckBox1")->height() / 2));
+    QVERIFY(fixture.host().backupEnabled());
 }
 
 void WindowTest::runRenamesInListOrderAndRereadsBothLists() {
     WindowFixture fixture({"b.txt", "a.txt", "keep.txt"});
-    TForm1& form = fixture.form();
     QCOMPARE(fixture.fileLines(), (QStringList{"a.txt", "b.txt", "keep.txt"}));
     QTest::mouseClick(
-        form.FileListBox1->viewport(), Qt::LeftButton, {},
-        form.FileListBox1->visualRect(form.FileListBox1->model()->index(1, 0)).center());
+        fixture.control<tondril::FileListBox>("FileListBox1")->viewport(), Qt::LeftButton, {},
+        fixture.control<tondril::FileListBox>("FileListBox1")
+            ->visualRect(
+                fixture.control<tondril::FileListBox>("FileListBox1")->model()->index(1, 0))
+            .center());
     QTest::mouseClick(
-        form.FileListBox1->viewport(), Qt::LeftButton, Qt::ControlModifier,
-        form.FileListBox1->visualRect(form.FileListBox1->model()->index(0, 0)).center());
-    QCOMPARE(form.FileListBox1->selectedCount(), 2);
-    form.ScrollBar1->setValue(1);
+        fixture.control<tondril::FileListBox>("FileListBox1")->viewport(), Qt::LeftButton,
+        Qt::ControlModifier,
+        fixture.control<tondril::FileListBox>("FileListBox1")
+            ->visualRect(
+                fixture.control<tondril::FileListBox>("FileListBox1")->model()->index(0, 0))
+            .center());
+    QCOMPARE(fixture.control<tondril::FileListBox>("FileListBox1")->selectedCount(), 2);
+    fixture.control<tondril::StartNumberScrollBar>("ScrollBar1")->setValue(1);
 
     ModalBoxCloser boxes;
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(fixture.control<QPushButton>("Button1"), Qt::LeftButton);
     QVERIFY(boxes.texts.isEmpty());
     QCOMPARE(readFile(fixture.path("1-a.txt")), QByteArray("a.txt"));
     QCOMPARE(readFile(fixture.path("2-b.txt")), QByteArray("b.txt"));
-    QCOMPARE(form.Edit3->text(), QStringLiteral(" DONE"));
-    QVERIFY(form.Button1->isEnabled());
-    QCOMPARE(form.Panel1->text(), QStringLiteral("1"));
+    QCOMPARE(fixture.control<QLineEdit>("Edit3")->text(), QStringLiteral(" DONE"));
+    QVERIFY(fixture.control<QPushButton>("Button1")->isEnabled());
+    QCOMPARE(fixture.control<QLabel>("Panel1")->text(), QStringLiteral("1"));
     QCOMPARE(fixture.fileLines(), (QStringList{"1-a.txt", "2-b.txt", "keep.txt"}));
-    QCOMPARE(form.FileListBox1->selectedCount(), 0);
+    QCOMPARE(fixture.control<tondril::FileListBox>("FileListBox1")->selectedCount(), 0);
     const QStringList backups = QDir(fixture.path({})).entryList({"Tondril-*"}, QDir::Dirs);
     QCOMPARE(backups.size(), 1);
     QVERIFY(fixture.folderLines().contains(backups.front()));
@@ -190,18 +202,40 @@ void WindowTest::runRenamesInListOrderAndRereadsBothLists() {
 
 void WindowTest::runWithAFailedCopyShowsTheBoxAndKeepsTheLines() {
     WindowFixture fixture({"a.txt", "b.txt"});
-    TForm1& form = fixture.form();
     fixture.selectAllFiles();
     QVERIFY(QFile::remove(fixture.path("b.txt"))); // gone between listing and run
 
     ModalBoxCloser boxes;
-    form.Button1Click();
-    QCOMPARE(boxes.texts, QStringList{"Datei nicht gefunden."});
-    QCOMPARE(boxes.captions, QStringList{"Tondril"});
-    QCOMPARE(form.Edit3->text(), QStringLiteral(" DONE"));
+    fixture.pressOk();
+    // The copy's failure, then the file that could not be renamed either.
+    QCOMPARE(boxes.texts, (QStringList{"Datei nicht gefunden.",
+                                       "1 file kept its name because the file was no longer there: "
+                                       "b.txt \u2192 2-b.txt"}));
+    QCOMPARE(boxes.captions, (QStringList{"Tondril", "Tondril"}));
+    QCOMPARE(boxes.icons, (QList{QMessageBox::Critical, QMessageBox::Information}));
+    QCOMPARE(fixture.control<QLineEdit>("Edit3")->text(), QStringLiteral(" DONE"));
     QCOMPARE(fixture.fileLines(), (QStringList{"a.txt", "b.txt"}));
-    QCOMPARE(form.FileListBox1->selectedCount(), 2);
+    QCOMPARE(fixture.control<tondril::FileListBox>("FileListBox1")->selectedCount(), 2);
     QCOMPARE(readFile(fixture.path("1-a.txt")), QByteArray("a.txt"));
+}
+
+// The run goes on past a name that is taken, its status lines as ever, and then says once
+// which file kept its name.
+void WindowTest::aTakenNameIsToldInOneBoxAfterTheRun() {
+    WindowFixture fixture({"a.txt", "b.txt"});
+    fixture.selectAllFiles();
+    writeFile(fixture.path("2-b.txt"), "taken"); // made after the list was read
+
+    ModalBoxCloser boxes;
+    fixture.pressOk();
+    QCOMPARE(boxes.texts, QStringList{"1 file kept its name because the new name was taken: "
+                                      "b.txt \u2192 2-b.txt"});
+    QCOMPARE(boxes.captions, QStringList{"Tondril"});
+    QCOMPARE(boxes.icons, QList{QMessageBox::Information});
+    QCOMPARE(fixture.control<QLineEdit>("Edit3")->text(), QStringLiteral(" DONE"));
+    QCOMPARE(readFile(fixture.path("1-a.txt")), QByteArray("a.txt"));
+    QCOMPARE(readFile(fixture.path("b.txt")), QByteArray("b.txt"));
+    QCOMPARE(readFile(fixture.path("2-b.txt")), QByteArray("taken"));
 }
 
 void WindowTest::runRenamesANameThatIsNotUtf8() {
@@ -213,11 +247,10 @@ void WindowTest::runRenamesANameThatIsNotUtf8() {
         std::fputs("bytes", raw);
         std::fclose(raw);
     }
-    TForm1& form = fixture.form();
-    form.FileListBox1->reread();
-    QCOMPARE(form.FileListBox1->lineCount(), 1);
+    fixture.control<tondril::FileListBox>("FileListBox1")->reread();
+    QCOMPARE(fixture.control<tondril::FileListBox>("FileListBox1")->lineCount(), 1);
     fixture.selectAllFiles();
-    form.Button1Click();
+    fixture.pressOk();
     FILE* renamed =
         std::fopen((QFile::encodeName(fixture.path({})) + "/1-caf\xe9.txt").constData(), "r");
     QVERIFY(renamed != nullptr);
@@ -230,11 +263,13 @@ namespace {
 class PaintRecorder : public QObject {
 public:
     QStringList painted;
+    std::function<void(const QString&)> onPaint = [](const QString&) {};
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             painted << static_cast<QLineEdit*>(watched)->text();
+            onPaint(painted.last());
         }
         return QObject::eventFilter(watched, event);
     }
@@ -247,29 +282,46 @@ protected:
 // own timers keep running.
 void WindowTest::statusLinePaintsSlowStepsAndPhaseEnds() {
     WindowFixture fixture;
-    TForm1& form = fixture.form();
+    MainWindow& form = fixture.form();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     PaintRecorder recorder;
-    form.Edit3->installEventFilter(&recorder);
+    // A slow move: the steps go on only once its line has been painted.
+    std::counting_semaphore<> slowLinePainted(0); // released at each paint of the line
+    recorder.onPaint = [&](const QString& text) {
+        if (text == QStringLiteral(" RENAME bto : 2-b")) {
+            slowLinePainted.release();
+        }
+    };
+    fixture.control<QLineEdit>("Edit3")->installEventFilter(&recorder);
     int ticks = 0;
     QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    std::binary_semaphore threeTicks(0);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (++ticks == 3) {
+            threeTicks.release();
+        }
+    });
     ticker.start(10);
     using tondril::StatusPaint;
-    form.runFileSteps([&] {
-        form.setStatusLine(" SAVE to T: a", StatusPaint::whenDue);
-        form.setStatusLine(" SAVE to T: b", StatusPaint::now); // the phase's last line
-        form.setStatusLine(" RENAME ato : 1-a", StatusPaint::whenDue);
-        form.setStatusLine(" RENAME bto : 2-b", StatusPaint::whenDue); // then a slow move
-        QTest::qSleep(500);
-        form.setStatusLine(" RENAME cto : 3-c", StatusPaint::now);
+    bool slowMoveSawItsLine = false;
+    tondril::RunHost& host = fixture.host();
+    host.runFileSteps([&] {
+        host.setStatusLine(" SAVE to T: a", StatusPaint::whenDue);
+        host.setStatusLine(" SAVE to T: b", StatusPaint::now); // the phase's last line
+        host.setStatusLine(" RENAME ato : 1-a", StatusPaint::whenDue);
+        host.setStatusLine(" RENAME bto : 2-b", StatusPaint::whenDue); // then a slow move
+        slowMoveSawItsLine = slowLinePainted.try_acquire_for(std::chrono::seconds(60)) &&
+                             threeTicks.try_acquire_for(std::chrono::seconds(60));
+        host.setStatusLine(" RENAME cto : 3-c", StatusPaint::now);
     });
+    QVERIFY2(slowMoveSawItsLine,
+             "a slow step shows its own line, and the timers tick, while it runs");
     QVERIFY2(ticks >= 3, "the window went on while the steps ran");
     QVERIFY(recorder.painted.contains(QStringLiteral(" SAVE to T: b")));
     QVERIFY2(recorder.painted.contains(QStringLiteral(" RENAME bto : 2-b")),
              qPrintable(recorder.painted.join(QLatin1Char('|'))));
     QCOMPARE(recorder.painted.last(), QStringLiteral(" RENAME cto : 3-c"));
-    form.setStatusLine(" DONE", StatusPaint::now);
+    host.setStatusLine(" DONE", StatusPaint::now);
     QCOMPARE(recorder.painted.last(), QStringLiteral(" DONE"));
 }
 
@@ -282,36 +334,42 @@ void WindowTest::okPressedByKeyLeavesTheFocusWithTheWindow_data() {
 void WindowTest::okPressedByKeyLeavesTheFocusWithTheWindow() {
     QFETCH(int, key);
     WindowFixture fixture({"a.txt"});
-    TForm1& form = fixture.form();
+    MainWindow& form = fixture.form();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     fixture.selectAllFiles();
-    form.Button1->setFocus();
-    QVERIFY(form.Button1->hasFocus());
-    QTest::keyClick(form.Button1, static_cast<Qt::Key>(key));
+    fixture.control<QPushButton>("Button1")->setFocus();
+    QVERIFY(fixture.control<QPushButton>("Button1")->hasFocus());
+    QTest::keyClick(fixture.control<QPushButton>("Button1"), static_cast<Qt::Key>(key));
     QCOMPARE(readFile(fixture.path("1-a.txt")), QByteArray("a.txt"));
     QCOMPARE(QApplication::focusWidget(), &form);
 }
 
 void WindowTest::helpShowsTheMainTopic() {
     WindowFixture fixture;
-    TForm1& form = fixture.form();
+    MainWindow& form = fixture.form();
     ModalBoxCloser boxes;
-    form.Instruction1->trigger();
+    fixture.control<QAction>("Instruction1")->trigger();
     tondril::HelpViewer* viewer = form.helpViewer();
     QVERIFY(viewer->isVisible());
-    QVERIFY(viewer->browser()->toPlainText().contains(QStringLiteral("Tondril")));
-    QVERIFY(viewer->runMacro(QStringLiteral(R"(JumpID("","IDH_Main"))")));
-    QVERIFY(!viewer->runMacro(QStringLiteral("Exit()")));
+    QTextBrowser* text = viewer->browser();
+    QVERIFY(text->toPlainText().contains(QStringLiteral("Tondril")));
+    // The main topic follows the contents: the viewer has scrolled down to it.
+    QTRY_VERIFY(text->verticalScrollBar()->value() > 0);
+    QVERIFY2(text->cursorForPosition(QPoint(8, 8))
+                 .block()
+                 .text()
+                 .startsWith(QStringLiteral("Tondril: renaming")),
+             qPrintable(text->cursorForPosition(QPoint(8, 8)).block().text()));
     QVERIFY(boxes.texts.isEmpty());
 }
 
 void WindowTest::helpReportsAMissingFileInItsOwnWindow() {
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());
-    TForm1 form(folder.filePath("missing.hlp"));
+    MainWindow form(folder.filePath("missing.hlp"));
     ModalBoxCloser boxes;
-    form.Instruction1Click();
+    form.findChild<QAction*>("Instruction1")->trigger();
     QVERIFY(form.helpViewer()->isVisible());
     QVERIFY(form.helpViewer()->browser()->toPlainText().contains(QStringLiteral("missing.hlp")));
     QVERIFY(boxes.texts.isEmpty());
