@@ -440,6 +440,11 @@ Failure PosixFileSystem::setGroup(const FileHandle& file, unsigned group) {
     if (!file.isOpen()) {
         return Failure::notOpen;
     }
+    // Most copies have their file's group already; a change would cost an inode write.
+    struct stat status {};
+    if (::fstat(file.descriptor(), &status) == 0 && status.st_gid == group) {
+        return Failure::none;
+    }
     return ::fchown(file.descriptor(), static_cast<uid_t>(-1), static_cast<gid_t>(group)) == 0
                ? Failure::none
                : lastFailure();
