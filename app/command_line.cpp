@@ -1,5 +1,7 @@
 #include "app/command_line.hpp"
 
+#include "app/headless_options.hpp"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
@@ -25,6 +27,7 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                                      QStringLiteral("Shows the version and ends."));
     parser.addOption(help);
     parser.addOption(version);
+    const HeadlessOptions headlessOptions = addHeadlessOptions(parser);
     // Without an application object yet, the parser cannot know the program's name.
     const auto usage = [&] {
         return parser.helpText().replace(QStringLiteral("<executable_name>"),
@@ -56,6 +59,14 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
     }
     if (!folders.isEmpty()) {
         commandLine.folder = folders.front().toLocal8Bit().toStdString();
+    }
+    auto headless = readHeadlessCall(parser, headlessOptions, argc, argv);
+    if (const QString* error = std::get_if<QString>(&headless)) {
+        return wrongCall(*error);
+    }
+    if (HeadlessCall* call = std::get_if<HeadlessCall>(&headless)) {
+        call->folder = commandLine.folder;
+        commandLine.headless = std::move(*call);
     }
     return commandLine;
 }

@@ -1,5 +1,6 @@
 #include "app/command_line.hpp"
 #include "app/error_box.hpp"
+#include "app/headless_run.hpp"
 #include "app/help_viewer.hpp"
 #include "app/rename.hpp"
 #include "app/tondril_config.hpp"
@@ -54,6 +55,9 @@ int main(int argc, char* argv[]) {
     const tondril::CommandLine commandLine = tondril::parseCommandLine(argc, argv);
     if (commandLine.exitStatus) {
         return *commandLine.exitStatus;
+    }
+    if (commandLine.headless) {
+        return tondril::runHeadless(*commandLine.headless);
     }
     if (!mayHaveDisplay()) {
         reportNoDisplay();
