@@ -3,12 +3,16 @@
 #include "app/byte_text.hpp"
 #include "app/directory_list_box.hpp"
 #include "app/drive_combo_box.hpp"
+#include "app/edit_menu.hpp"
 #include "app/file_list_box.hpp"
 #include "app/help_viewer.hpp"
+#include "app/journal_folder.hpp"
 #include "app/locale_time_settings.hpp"
+#include "app/preview_window.hpp"
 #include "app/start_number_scroll_bar.hpp"
 #include "app/tondril_config.hpp"
 #include "engine/rename_run.hpp"
+#include "engine/undo_run.hpp"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -182,6 +186,12 @@ void TForm1::createMenu() {
     File1->setObjectName(QStringLiteral("File1"));
     Quit1 = File1->addAction(QStringLiteral("&Quit"), this, &TForm1::Quit1Click);
     Quit1->setObjectName(QStringLiteral("Quit1"));
+    editMenu_ = new EditMenu(journalFolder(), this);
+    MainMenu1->addMenu(editMenu_);
+    connect(editMenu_, &EditMenu::undoRequested, this, &TForm1::undoRun);
+    connect(editMenu_, &EditMenu::previewRequested, this, &TForm1::showPreview);
+    connect(DirectoryListBox1, &DirectoryListBox::folderChanged, editMenu_,
+            &EditMenu::updateForCurrentFolder);
     Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
     Instruction1 =
@@ -214,9 +224,34 @@ void TForm1::Button1Click() {
     running_ = true;
     runRename(*this, fileSystem_, failureRecord_, timeSettings_, localTimeOfDay());
     running_ = false;
+    editMenu_->updateForCurrentFolder();
     if (closeRequested_) {
         close();
     }
+}
+
+void TForm1::undoRun(JournalKind kind) {
+    if (running_) {
+        return;
+    }
+    running_ = true;
+    const UndoOutcome outcome = runUndo(*this, fileSystem_, journalFolder(), kind);
+    running_ = false;
+    editMenu_->updateForCurrentFolder();
+    showUndoReport(this, outcome);
+    if (closeRequested_) {
+        close();
+    }
+}
+
+void TForm1::showPreview() {
+    if (preview_ == nullptr) {
+        preview_ = new PreviewWindow(*this, this);
+        preview_->follow(Edit1, ScrollBar1, FileListBox1);
+    }
+    preview_->show();
+    preview_->raise();
+    preview_->activateWindow();
 }
 
 void TForm1::Quit1Click() {
@@ -231,6 +266,10 @@ void TForm1::Instruction1Click() {
         const QString macro = QStringLiteral("JumpID(\"\",\"%1\")").arg(QStringLiteral("IDH_Main"));
         helpViewer_->runMacro(macro.left(helpCommandLimit));
     }
+}
+
+std::string TForm1::journalFolder() const {
+    return tondril::journalFolder();
 }
 
 int TForm1::selectedCount() const {

@@ -4,6 +4,7 @@
 #include "engine/failure_record.hpp"
 #include "engine/fs/posix_file_system.hpp"
 #include "engine/run_host.hpp"
+#include "engine/run_journal.hpp"
 #include "engine/time_text.hpp"
 
 #include <QMainWindow>
@@ -21,8 +22,10 @@ class QPushButton;
 namespace tondril {
 class DirectoryListBox;
 class DriveComboBox;
+class EditMenu;
 class FileListBox;
 class HelpViewer;
+class PreviewWindow;
 class StartNumberScrollBar;
 } // namespace tondril
 
@@ -69,6 +72,9 @@ public Q_SLOTS:
     void Button1Click();
     void Quit1Click();
     void Instruction1Click();
+    // Edit > Undo Rename and Redo: a run that gives the last run's files their names back.
+    void undoRun(tondril::JournalKind kind);
+    void showPreview();
 
 public:
     // What a rename run needs of the window.
@@ -79,6 +85,7 @@ public:
     std::string patternText() const override;
     int startNumber() const override;
     bool backupEnabled() const override { return BackupEnabled; }
+    std::string journalFolder() const override;
     void runFileSteps(const std::function<void()>& steps) override;
     void setStatusLine(std::string_view text, tondril::StatusPaint paint) override;
     void setOkEnabled(bool enabled) override;
@@ -105,4 +112,6 @@ private:
     tondril::StatusLine* statusLine_ = nullptr; // owned by Edit3
     bool running_ = false;
     bool closeRequested_ = false; // during a run, which the close waits for
+    tondril::EditMenu* editMenu_ = nullptr;
+    tondril::PreviewWindow* preview_ = nullptr; // made when first asked for
 };
