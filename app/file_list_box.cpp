@@ -13,8 +13,8 @@ constexpr int lineHeight = 13;
 
 } // namespace
 
-FileListBox::FileListBox(FileSystem& fileSystem, FailureRecord& record, QWidget* parent)
-    : QListView(parent), fileSystem_(fileSystem), record_(record) {
+FileListBox::FileListBox(FileSystem& fileSystem, QWidget* parent)
+    : QListView(parent), fileSystem_(fileSystem) {
     setModel(&model_);
     setItemDelegate(new ListLineDelegate(lineHeight, this));
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -38,28 +38,24 @@ void FileListBox::setMask(const QString& mask) {
     reread();
 }
 
-void FileListBox::reread() {
-    // Outside a run the record is always clear, whatever happens to the folder.
-    const std::optional<std::string> report = takeFailureReport(record_);
+bool FileListBox::reread(FileLines lines) {
     if (const Failure failure = fileSystem_.setCurrentFolder(folder_); failure != Failure::none) {
         // Lines of a folder that cannot be entered would be renamed in another one.
         model_.setNames({});
         linesFolder_.clear();
         showErrorBox(this, failureText(failure));
-        return;
+        return false;
     }
-    if (report && linesFolder_ == folder_) {
-        showErrorBox(this, *report); // the lines stay as they were before the run
-        return;
+    if (lines == FileLines::keep && linesFolder_ == folder_) {
+        return true;
     }
     FileListing listing = listFilesByMask(fileSystem_, ".", bytesOf(mask_));
     model_.setNames(listing.names);
     linesFolder_ = folder_;
-    if (report) {
-        showErrorBox(this, *report);
-    } else if (listing.failure != Failure::none) {
+    if (listing.failure != Failure::none) {
         showErrorBox(this, failureText(listing.failure));
     }
+    return true;
 }
 
 void FileListBox::clearSelectionFlags() {

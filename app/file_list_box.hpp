@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/file_list_model.hpp"
-#include "engine/failure_record.hpp"
 #include "engine/fs/file_system.hpp"
+#include "engine/run_host.hpp"
 
 #include <QListView>
 #include <string>
@@ -12,19 +12,19 @@
 namespace tondril {
 
 // The file list: the regular files of its folder that the filter mask matches, sorted,
-// with extended selection. Reading it first makes its folder the current folder, then
-// reports a file failure left on record instead of changing its lines. Its lines are
-// always those of the current folder, or none.
+// with extended selection. Reading it first makes its folder the current folder. Its lines
+// are always those of the current folder, or none.
 class FileListBox : public QListView {
     Q_OBJECT
 
 public:
-    FileListBox(FileSystem& fileSystem, FailureRecord& record, QWidget* parent = nullptr);
+    explicit FileListBox(FileSystem& fileSystem, QWidget* parent = nullptr);
 
     void setFolder(const std::string& folder);
     // Reads the list again only when the text differs from the mask it has.
     void setMask(const QString& mask);
-    void reread();
+    // False when the folder cannot be entered: that is reported and the list emptied.
+    bool reread(FileLines lines = FileLines::readAgain);
 
     [[nodiscard]] int lineCount() const { return model_.rowCount(); }
     [[nodiscard]] std::string_view line(int row) const { return model_.line(row); }
@@ -38,7 +38,6 @@ private:
     void clearSelectionFlags();
 
     FileSystem& fileSystem_;
-    FailureRecord& record_;
     FileListModel model_;
     std::string folder_;
     std::string linesFolder_; // where the lines were read; empty when there are none

@@ -29,14 +29,12 @@ void printError(std::string_view text) {
     printLine(stderr, text);
 }
 
-// The window's part in a run, without a window: every listed file is selected, status
-// lines are printed, and what the file list's re-read would show goes to stderr.
+// The window's part in a run, without a window: every listed file is selected and the
+// status lines are printed.
 class HeadlessHost : public RunHost {
 public:
-    HeadlessHost(const FileListModel& lines, const HeadlessCall& call, FailureRecord& record)
-        : lines_(lines), call_(call), record_(record) {}
-
-    [[nodiscard]] bool reported() const { return reported_; }
+    HeadlessHost(const FileListModel& lines, const HeadlessCall& call)
+        : lines_(lines), call_(call) {}
 
     int selectedCount() const override { return lines_.rowCount(); }
     int lineCount() const override { return lines_.rowCount(); }
@@ -53,19 +51,11 @@ public:
     void showBusyCursor() override {}
     void restoreCursor() override {}
     void rereadFolderList() override {}
-    void rereadFileList() override {
-        std::fflush(stdout);
-        if (const std::optional<std::string> report = takeFailureReport(record_)) {
-            printError(*report);
-            reported_ = true;
-        }
-    }
+    bool rereadFileList(FileLines) override { return true; }
 
 private:
     const FileListModel& lines_;
     const HeadlessCall& call_;
-    FailureRecord& record_;
-    bool reported_ = false;
 };
 
 // What the run would do, line by line, without doing it.
@@ -91,8 +81,7 @@ int printDryRun(const FileListModel& lines, const HeadlessCall& call) {
 }
 
 int undoRun(const FileListModel& lines, const HeadlessCall& call, const std::string& where) {
-    FailureRecord record;
-    HeadlessHost host(lines, call, record);
+    HeadlessHost host(lines, call);
     PosixFileSystem fileSystem;
     const bool redo = call.action == HeadlessCall::Action::redo;
     const UndoOutcome outcome = runUndo(host, fileSystem, tondril::journalFolder(),
@@ -137,11 +126,18 @@ int runHeadless(const HeadlessCall& call) {
     if (call.dryRun) {
         return printDryRun(lines, call);
     }
-    FailureRecord record;
-    HeadlessHost host(lines, call, record);
-    runRename(host, fileSystem, record, timeSettingsOf(QLocale::system()), localTimeOfDay());
+    HeadlessHost host(lines, call);
+    const RunOutcome outcome =
+        runRename(host, fileSystem, timeSettingsOf(QLocale::system()), localTimeOfDay());
     std::fflush(stdout);
-    return host.reported() ? 1 : 0;
+    // What the window's boxes say after the run, in their order.
+    const std::optional<std::string> kept = keptNamesReport(outcome.keptNames);
+    for (const std::optional<std::string>& report : {outcome.failureReport, kept}) {
+        if (report) {
+            printError(*report);
+        }
+    }
+    return outcome.failureReport || kept ? 1 : 0;
 }
 
 } // namespace tondril

@@ -4,6 +4,7 @@
 #include "app/help_viewer.hpp"
 #include "app/rename.hpp"
 #include "app/tondril_config.hpp"
+#include "engine/failure_report.hpp"
 #include "engine/fs/posix_file_system.hpp"
 
 #include <QApplication>

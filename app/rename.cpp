@@ -4,6 +4,7 @@
 #include "app/directory_list_box.hpp"
 #include "app/drive_combo_box.hpp"
 #include "app/edit_menu.hpp"
+#include "app/error_box.hpp"
 #include "app/file_list_box.hpp"
 #include "app/help_viewer.hpp"
 #include "app/journal_folder.hpp"
@@ -98,8 +99,7 @@ void TForm1::createControls(QWidget* canvas) {
         place(new DirectoryListBox(fileSystem_, canvas), "DirectoryListBox1", {11, 54, 200, 235});
     DriveComboBox1 = place(new DriveComboBox(*DirectoryListBox1, mountedDrives(), canvas),
                            "DriveComboBox1", {11, 31, 200, 19});
-    FileListBox1 = place(new FileListBox(fileSystem_, failureRecord_, canvas), "FileListBox1",
-                         {219, 31, 189, 257});
+    FileListBox1 = place(new FileListBox(fileSystem_, canvas), "FileListBox1", {219, 31, 189, 257});
     Edit1 = place(new QLineEdit(QStringLiteral("#-*"), canvas), "Edit1", {267, 5, 140, 21});
     Edit1->setMaxLength(10);
     Edit2 = place(new QLineEdit(QStringLiteral("*.*"), canvas), "Edit2", {42, 5, 168, 21});
@@ -222,9 +222,12 @@ void TForm1::Button1Click() {
         return;
     }
     running_ = true;
-    runRename(*this, fileSystem_, failureRecord_, timeSettings_, localTimeOfDay());
+    const RunOutcome outcome = runRename(*this, fileSystem_, timeSettings_, localTimeOfDay());
     running_ = false;
     editMenu_->updateForCurrentFolder();
+    if (outcome.failureReport) {
+        showErrorBox(this, *outcome.failureReport);
+    }
     if (closeRequested_) {
         close();
     }
@@ -333,8 +336,8 @@ void TForm1::rereadFolderList() {
     DirectoryListBox1->reread();
 }
 
-void TForm1::rereadFileList() {
-    FileListBox1->reread();
+bool TForm1::rereadFileList(FileLines lines) {
+    return FileListBox1->reread(lines);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

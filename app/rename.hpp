@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/status_line.hpp"
-#include "engine/failure_record.hpp"
 #include "engine/fs/posix_file_system.hpp"
 #include "engine/run_host.hpp"
 #include "engine/run_journal.hpp"
@@ -92,7 +91,7 @@ public:
     void showBusyCursor() override;
     void restoreCursor() override;
     void rereadFolderList() override;
-    void rereadFileList() override;
+    bool rereadFileList(tondril::FileLines lines) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -105,7 +104,6 @@ private:
     void createMenu();
 
     tondril::PosixFileSystem fileSystem_;
-    tondril::FailureRecord failureRecord_;
     tondril::TimeSettings timeSettings_;
     QString helpFile_;
     tondril::HelpViewer* helpViewer_ = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/failure_record.hpp"
+#include "engine/failure_report.hpp"
 #include "engine/fs/file_system.hpp"
 #include "engine/run_host.hpp"
 #include "engine/time_text.hpp"

@@ -1,13 +1,48 @@
 #pragma once
 
-#include "engine/failure_record.hpp"
+#include "engine/fs/failure.hpp"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tondril {
 
+// The record of the last file failure of a backup step: each failure replaces the one
+// before it, and reading the record clears it.
+class FailureRecord {
+public:
+    void store(Failure failure) noexcept {
+        if (failure != Failure::none) {
+            failure_ = failure;
+        }
+    }
+
+    [[nodiscard]] Failure take() noexcept {
+        const Failure failure = failure_;
+        failure_ = Failure::none;
+        return failure;
+    }
+
+private:
+    Failure failure_ = Failure::none;
+};
+
+// The text the error box shows for a failure, its full stop added.
+[[nodiscard]] std::string failureText(Failure failure);
+
 // When a failure is on record: clears the record and gives the text to report.
 [[nodiscard]] std::optional<std::string> takeFailureReport(FailureRecord& record);
+
+// A selected file that kept its old name, and why its move failed.
+struct KeptName {
+    std::string oldName;
+    std::string newName;
+    Failure why = Failure::none;
+};
+
+// One sentence for each reason, counting the files and naming the first few; nothing
+// when every file took its new name.
+[[nodiscard]] std::optional<std::string> keptNamesReport(const std::vector<KeptName>& kept);
 
 } // namespace tondril

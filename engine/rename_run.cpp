@@ -23,7 +23,8 @@ std::vector<std::string_view> selectedLines(const RunHost& host) {
 }
 
 void renameAll(RunHost& host, FileSystem& fileSystem, const PreparedPattern& pattern,
-               std::int32_t counter, const std::vector<std::string_view>& names) {
+               std::int32_t counter, const std::vector<std::string_view>& names,
+               std::vector<KeptName>& kept) {
     std::string status;
     for (std::size_t index = 0; index < names.size(); ++index) {
         const std::string_view oldName = names[index];
@@ -31,8 +32,12 @@ void renameAll(RunHost& host, FileSystem& fileSystem, const PreparedPattern& pat
         status.assign(" RENAME ").append(oldName).append("to : ").append(result.newName);
         const bool last = index + 1 == names.size();
         host.setStatusLine(status, last ? StatusPaint::now : StatusPaint::whenDue);
-        // A failed move leaves the file under its old name; the run goes on.
-        (void)fileSystem.move(std::string(oldName), result.newName);
+        // A failed move leaves the file under its old name; the run goes on and tells of
+        // it at the end.
+        if (const Failure failure = fileSystem.move(std::string(oldName), result.newName);
+            failure != Failure::none) {
+            kept.push_back({std::string(oldName), result.newName, failure});
+        }
         if (result.counterAdvances) {
             ++counter;
         }
@@ -41,10 +46,11 @@ void renameAll(RunHost& host, FileSystem& fileSystem, const PreparedPattern& pat
 
 } // namespace
 
-void runRename(RunHost& host, FileSystem& fileSystem, FailureRecord& record,
-               const TimeSettings& timeSettings, TimeOfDay now) {
+RunOutcome runRename(RunHost& host, FileSystem& fileSystem, const TimeSettings& timeSettings,
+                     TimeOfDay now) {
+    RunOutcome outcome;
     if (host.selectedCount() == 0 || host.patternText().empty()) {
-        return;
+        return outcome;
     }
     const std::string folderName = backupFolderName(timeSettings, now);
     host.setOkEnabled(false);
@@ -56,6 +62,7 @@ void runRename(RunHost& host, FileSystem& fileSystem, FailureRecord& record,
         const bool backup = host.backupEnabled();
         const std::int32_t startNumber = host.startNumber();
         const std::string journals = host.journalFolder();
+        FailureRecord record;
         host.runFileSteps([&] {
             if (backup) {
                 makeBackup(host, fileSystem, record, folderName, names);
@@ -63,16 +70,21 @@ void runRename(RunHost& host, FileSystem& fileSystem, FailureRecord& record,
             // Complete before the first move; a run whose journal cannot be written still
             // renames.
             (void)journalRenames(journals, pattern, startNumber, names);
-            renameAll(host, fileSystem, pattern, startNumber, names);
+            renameAll(host, fileSystem, pattern, startNumber, names, outcome.keptNames);
         });
+        outcome.failureReport = takeFailureReport(record);
     } // the lines are read again below; their views go first
 
     host.restoreCursor();
     host.setStatusLine(" DONE", StatusPaint::now);
     host.setOkEnabled(true);
     host.rereadFolderList();
-    // The file list's re-read reports what the backup left on record.
-    host.rereadFileList();
+    // After a failed copy the file list keeps its lines, so the names the box speaks of
+    // are still to be seen.
+    if (!host.rereadFileList(outcome.failureReport ? FileLines::keep : FileLines::readAgain)) {
+        outcome.failureReport.reset(); // the folder's own box has told what went wrong
+    }
+    return outcome;
 }
 
 } // namespace tondril

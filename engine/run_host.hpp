@@ -12,6 +12,12 @@ enum class StatusPaint {
     now,     // the last line of a phase: painted before the run goes on
 };
 
+// What the file list's re-read at the end of a run does with its lines.
+enum class FileLines {
+    readAgain, // the new names show
+    keep,      // a copy failed: the lines stay as they were before the run
+};
+
 // What a rename run needs of the window that starts it. Everything but setStatusLine is
 // called on the window's thread.
 class RunHost {
@@ -39,7 +45,10 @@ public:
     virtual void showBusyCursor() = 0;
     virtual void restoreCursor() = 0;
     virtual void rereadFolderList() = 0;
-    virtual void rereadFileList() = 0;
+    // Makes the file list's folder the current folder and then reads the lines again or
+    // keeps them. False when the folder cannot be entered: the list has said so in its own
+    // box and shows no lines.
+    [[nodiscard]] virtual bool rereadFileList(FileLines lines) = 0;
 };
 
 } // namespace tondril

@@ -1,5 +1,6 @@
 #include "engine/undo_run.hpp"
 
+#include "engine/failure_report.hpp"
 #include "engine/run_plan.hpp"
 
 namespace tondril {
@@ -85,7 +86,7 @@ UndoOutcome runUndo(RunHost& host, FileSystem& fileSystem, const std::string& st
     host.setStatusLine(" DONE", StatusPaint::now);
     host.setOkEnabled(true);
     host.rereadFolderList();
-    host.rereadFileList();
+    (void)host.rereadFileList(FileLines::readAgain);
     return outcome;
 }
 

@@ -7,27 +7,6 @@ namespace {
 
 constexpr int otherBase = 1000;
 
-std::string bareText(Failure failure) {
-    switch (failure) {
-    case Failure::notFound:
-        return "Datei nicht gefunden";
-    case Failure::badName:
-        return "Ungültiger Dateiname";
-    case Failure::tooManyOpen:
-        return "Zu viele geöffnete Dateien";
-    case Failure::accessDenied:
-        return "Dateizugriff verweigert";
-    case Failure::readPastEnd:
-        return "Versuch hinter dem Dateiende zu lesen";
-    case Failure::diskFull:
-        return "Zu wenig Speicherplatz";
-    case Failure::badNumber:
-        return "Ungültige numerische Eingabe";
-    default:
-        return "E/A-Fehler " + std::to_string(numberOf(failure));
-    }
-}
-
 } // namespace
 
 Failure failureFromErrno(int error) noexcept {
@@ -67,15 +46,6 @@ Failure failureFromErrno(int error) noexcept {
 
 Failure lastFailure() noexcept {
     return failureFromErrno(errno);
-}
-
-std::string failureText(Failure failure) {
-    std::string text = bareText(failure);
-    // A text that ends in a letter or a digit gets its full stop.
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') {
-        text += '.';
-    }
-    return text;
 }
 
 } // namespace tondril

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <string>
-
 namespace tondril {
 
 // The number of a failed file operation, as Tondril keeps and reports it. These are not
-// errno values: the report speaks the numbers of the platform the tool was first written
-// for, where for example 5 means "access denied" while errno 5 is EIO.
+// errno values but Tondril's own fixed report numbers: 5 means "access denied", while
+// errno 5 is EIO.
 enum class Failure : int {
     none = 0,
     notFound = 2,
@@ -31,8 +29,5 @@ enum class Failure : int {
 [[nodiscard]] constexpr int numberOf(Failure failure) noexcept {
     return static_cast<int>(failure);
 }
-
-// The text the error box shows for a failure, its full stop added.
-[[nodiscard]] std::string failureText(Failure failure);
 
 } // namespace tondril

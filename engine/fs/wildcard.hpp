@@ -8,8 +8,8 @@ namespace tondril {
 
 // One name pattern of a filter mask: "*" matches any run of characters, "?" one
 // character, and every other character only itself, case ignored by the user's locale.
-// As on the system the tool was first made for, a pattern ending in ".*" also matches a
-// name without any dot, so "*.*" matches every name.
+// A pattern ending in ".*" also matches a name without any dot, so that "*.*", the
+// default mask, matches every name.
 class WildcardPattern {
 public:
     explicit WildcardPattern(std::string_view pattern);

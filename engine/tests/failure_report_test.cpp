@@ -63,5 +63,37 @@ TEST(FailureReport, ReadingTheRecordClearsIt) {
     EXPECT_FALSE(takeFailureReport(record));
 }
 
+TEST(FailureReport, TellsWhichFilesKeptTheirNamesAndWhy) {
+    const KeptName taken1{"IMG_1.JPG", "Holiday-1.jpg", Failure::exists};
+    const KeptName taken2{"IMG_2.JPG", "Holiday-2.jpg", Failure::exists};
+    const KeptName gone{"a.txt", "2-a.txt", Failure::notFound};
+    const KeptName refused{"b", "x|b", static_cast<Failure>(1005)};
+    struct Case {
+        const char* name;
+        std::vector<KeptName> kept;
+        std::optional<std::string> report;
+    };
+    const Case cases[] = {
+        {"all renamed", {}, std::nullopt},
+        {"one taken",
+         {taken1},
+         "1 file kept its name because the new name was taken: IMG_1.JPG → Holiday-1.jpg"},
+        {"the first three named, the rest counted",
+         {taken1, taken2, taken1, taken2},
+         "4 files kept their names because the new name was taken: IMG_1.JPG → "
+         "Holiday-1.jpg, IMG_2.JPG → Holiday-2.jpg, IMG_1.JPG → Holiday-1.jpg, "
+         "…"},
+        {"one sentence per reason, taken first",
+         {refused, gone, taken1},
+         "1 file kept its name because the new name was taken: IMG_1.JPG → Holiday-1.jpg\n"
+         "1 file kept its name because the file was no longer there: a.txt → 2-a.txt\n"
+         "1 file kept its name because the new name could not be given: b → x|b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(keptNamesReport(c.kept), c.report);
+    }
+}
+
 } // namespace
 } // namespace tondril

@@ -1,7 +1,6 @@
 // Many seeded random runs on real folders, each checked against a model of what a run
 // must do: every byte kept, no file replaced, every copy equal to its file, nothing
 // outside the folder touched, and the status lines of every step.
-#include "engine/failure_record.hpp"
 #include "engine/fs/posix_file_system.hpp"
 #include "engine/rename_rule.hpp"
 #include "engine/rename_run.hpp"
@@ -175,9 +174,7 @@ TEST(Property, RandomRunsKeepEveryByteAndReplaceNothing) {
             }
 
             PosixFileSystem fs;
-            FailureRecord record;
-            scenario.host.record = &record;
-            runRename(scenario.host, fs, record, test::germanClock, {14, 5, 9});
+            scenario.host.show(runRename(scenario.host, fs, test::germanClock, {14, 5, 9}));
 
             SCOPED_TRACE("pattern \"" + scenario.host.pattern + "\"");
             EXPECT_EQ(filesIn("."), expected.files);

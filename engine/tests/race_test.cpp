@@ -1,6 +1,5 @@
 // While a run renames, another thread keeps creating the very names the run is about to
 // give: not one of those files may be replaced, and no byte may be lost.
-#include "engine/failure_record.hpp"
 #include "engine/fs/posix_file_system.hpp"
 #include "engine/rename_run.hpp"
 #include "engine/tests/support/folder_snapshot.hpp"
@@ -50,8 +49,7 @@ TEST(Race, FilesCreatedDuringTheRunAreNeverReplaced) {
             }
         });
         PosixFileSystem fs;
-        FailureRecord record;
-        runRename(host, fs, record, TimeSettings{}, {14, 5, 9});
+        (void)runRename(host, fs, TimeSettings{}, {14, 5, 9});
         done = true;
         intruder.join();
 

@@ -36,11 +36,14 @@ TEST_F(RenameRun, NeverReplacesAndStillAdvancesTheCounter) {
     host.start = 2;
     run();
     EXPECT_EQ(readFile("1.txt"), "one");
-    EXPECT_EQ(readFile("2.txt"), ""); // gone: renamed to 3.txt
-    EXPECT_FALSE(exists("2.txt"));
+    EXPECT_FALSE(exists("2.txt")); // renamed to 3.txt
     EXPECT_EQ(readFile("3.txt"), "two");
     EXPECT_EQ(host.statusLines.at(0), " RENAME 1.txtto : 2.txt");
     EXPECT_EQ(host.statusLines.at(1), " RENAME 2.txtto : 3.txt");
+    ASSERT_EQ(outcome.keptNames.size(), 1U);
+    EXPECT_EQ(outcome.keptNames[0].oldName, "1.txt");
+    EXPECT_EQ(outcome.keptNames[0].newName, "2.txt");
+    EXPECT_EQ(outcome.keptNames[0].why, Failure::exists);
 }
 
 TEST_F(RenameRun, RenamesALineListedTwiceOnceAndCountsBoth) {
@@ -50,6 +53,10 @@ TEST_F(RenameRun, RenamesALineListedTwiceOnceAndCountsBoth) {
     EXPECT_EQ(readFile("1-a.txt"), "a.txt");
     EXPECT_FALSE(exists("2-a.txt"));
     EXPECT_EQ(readFile("3-b.txt"), "b.txt");
+    // The second line's file had gone by its turn.
+    ASSERT_EQ(outcome.keptNames.size(), 1U);
+    EXPECT_EQ(outcome.keptNames[0].newName, "2-a.txt");
+    EXPECT_EQ(outcome.keptNames[0].why, Failure::notFound);
 }
 
 TEST_F(RenameRun, LeavesAFolderInTheWayAlone) {

@@ -28,10 +28,9 @@ protected:
         std::filesystem::create_directory("work");
         std::filesystem::current_path("work");
         host.journals = (folder.path() / "state").string();
-        host.record = &record;
     }
 
-    void run() { runRename(host, posix, record, test::germanClock, {14, 5, 9}); }
+    void run() { (void)runRename(host, posix, test::germanClock, {14, 5, 9}); }
     UndoOutcome undo(JournalKind kind = JournalKind::rename) {
         host.statusLines.clear();
         host.events.clear();
@@ -40,7 +39,6 @@ protected:
 
     test::TempFolder folder;
     PosixFileSystem posix;
-    FailureRecord record;
     JournallingHost host;
 };
 

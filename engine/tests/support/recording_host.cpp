@@ -1,7 +1,5 @@
 #include "engine/tests/support/recording_host.hpp"
 
-#include "engine/failure_report.hpp"
-
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <thread>
@@ -71,14 +69,10 @@ void RecordingHost::setOkEnabled(bool enabled) {
     events.push_back(enabled ? "ok on" : "ok off");
 }
 
-void RecordingHost::rereadFileList() {
-    expectIdle();
-    events.push_back("files");
-    if (record != nullptr) {
-        if (const auto report = takeFailureReport(*record)) {
-            boxText = *report;
-            events.push_back("box");
-        }
+void RecordingHost::show(const RunOutcome& outcome) {
+    if (outcome.failureReport) {
+        boxText = *outcome.failureReport;
+        events.push_back("box");
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/failure_record.hpp"
+#include "engine/rename_run.hpp"
 #include "engine/run_host.hpp"
 
 #include <string>
@@ -19,14 +19,14 @@ public:
     std::string pattern = "#-*";
     int start = 1;
     bool backup = false;
-    // When set, the file list's re-read runs the failure check against it.
-    FailureRecord* record = nullptr;
 
     std::vector<std::string> statusLines;
     std::vector<std::string> events; // "ok off", "busy", "status", "box" and so on
     std::string boxText;
 
     void selectAll(std::vector<std::string> names);
+    // What the window does with a run's outcome: the box of a failed copy is recorded.
+    void show(const RunOutcome& outcome);
 
     int selectedCount() const override;
     int lineCount() const override;
@@ -42,7 +42,11 @@ public:
     void showBusyCursor() override { events.push_back("busy"); }
     void restoreCursor() override { events.push_back("restore"); }
     void rereadFolderList() override { events.push_back("folders"); }
-    void rereadFileList() override;
+    bool rereadFileList(FileLines lines) override {
+        expectIdle();
+        events.push_back(lines == FileLines::keep ? "files kept" : "files");
+        return true;
+    }
 
 private:
     void expectIdle() const;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/failure_record.hpp"
 #include "engine/fs/posix_file_system.hpp"
 #include "engine/rename_run.hpp"
 #include "engine/tests/support/recording_host.hpp"
@@ -24,19 +23,20 @@ inline const TimeSettings germanClock{":", "", "", true, false, false};
 inline const std::string backupFolder = "Tondril-14-05-09";
 
 // What every run test needs: a fresh current folder, a window stand-in whose file list
-// reports the record, the real file system (a test may point fileSystem at a decorator of
+// shows the run's outcome, the real file system (a test may point fileSystem at a decorator of
 // it) and the clock. Mixed into a test fixture beside ::testing::Test or TestWithParam.
 class RunFixture {
 protected:
-    RunFixture() { host.record = &record; }
-
-    void run() { runRename(host, *fileSystem, record, germanClock, now); }
+    void run() {
+        outcome = runRename(host, *fileSystem, germanClock, now);
+        host.show(outcome);
+    }
 
     TempFolder folder;
     PosixFileSystem posix;
     FileSystem* fileSystem = &posix;
-    FailureRecord record;
     RecordingHost host;
+    RunOutcome outcome;
     TimeOfDay now{14, 5, 9};
 };
 
