@@ -19,12 +19,12 @@ constexpr std::uint8_t formatVersion = 1;
 constexpr std::size_t headerSize = magic.size() + 2; // the magic, the version, the kind
 
 // FNV-1a: enough to tell a damaged journal from a whole one.
-std::uint64_t checkSum(std::string_view bytes) {
-    std::uint64_t hash = 14695981039346656037ull;
+constexpr std::uint64_t emptySum = 14695981039346656037ull;
+std::uint64_t checkSum(std::string_view bytes, std::uint64_t sum = emptySum) {
     for (const char byte : bytes) {
-        hash = (hash ^ static_cast<unsigned char>(byte)) * 1099511628211ull;
+        sum = (sum ^ static_cast<unsigned char>(byte)) * 1099511628211ull;
     }
-    return hash;
+    return sum;
 }
 
 void putNumber(std::string& out, std::uint64_t value, int bytes) {
@@ -42,6 +42,24 @@ void putIdentity(std::string& out, FileIdentity identity) {
     putNumber(out, identity.device, 8);
     putNumber(out, identity.inode, 8);
 }
+
+void putHeader(std::string& out, JournalKind kind, std::string_view folder,
+               FileIdentity folderIdentity) {
+    out.append(magic);
+    out.push_back(static_cast<char>(formatVersion));
+    out.push_back(static_cast<char>(kind));
+    putText(out, folder);
+    putIdentity(out, folderIdentity);
+}
+
+void putEntry(std::string& out, std::string_view oldName, std::string_view newName,
+              FileIdentity file) {
+    putText(out, oldName);
+    putText(out, newName);
+    putIdentity(out, file);
+}
+
+constexpr std::size_t trailerSize = 16; // the count of entries and the check sum
 
 // Reads what putNumber and putText wrote; any read past the end fails the whole reading.
 class Reader {
@@ -120,38 +138,6 @@ Failure writeAll(int fd, std::string_view bytes) {
     return Failure::none;
 }
 
-Failure writeJournalFile(const std::string& stateFolder, const std::string& path,
-                         std::string_view bytes) {
-    if (const Failure failure = makeFolders(stateFolder); failure != Failure::none) {
-        return failure;
-    }
-    std::string temporary = path + ".XXXXXX";
-    FileHandle file(::mkostemp(temporary.data(), O_CLOEXEC)); // made for its owner alone
-    if (!file.isOpen()) {
-        return lastFailure();
-    }
-    Failure failure = writeAll(file.descriptor(), bytes);
-    if (failure == Failure::none && ::fdatasync(file.descriptor()) != 0) {
-        failure = lastFailure();
-    }
-    if (const Failure closed = file.close(); failure == Failure::none) {
-        failure = closed;
-    }
-    if (failure == Failure::none && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        failure = lastFailure();
-    }
-    if (failure != Failure::none) {
-        ::unlink(temporary.c_str());
-        return failure;
-    }
-    // The rename itself reaches the disk with the folder.
-    if (FileHandle folder(::open(stateFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        folder.isOpen()) {
-        ::fsync(folder.descriptor());
-    }
-    return Failure::none;
-}
-
 // At most limit bytes of a file; none when it cannot be read.
 std::optional<std::string> readFile(const std::string& path, std::size_t limit) {
     FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
@@ -178,28 +164,25 @@ std::optional<std::string> readFile(const std::string& path, std::size_t limit) 
 } // namespace
 
 std::string encodeJournal(const RunJournal& journal) {
-    std::string out(magic);
-    out.push_back(static_cast<char>(formatVersion));
-    out.push_back(static_cast<char>(journal.kind));
-    putText(out, journal.folder);
-    putIdentity(out, journal.folderIdentity);
-    putNumber(out, journal.entries.size(), 8);
+    std::string out;
+    putHeader(out, journal.kind, journal.folder, journal.folderIdentity);
     for (const JournalEntry& entry : journal.entries) {
-        putText(out, entry.oldName);
-        putText(out, entry.newName);
-        putIdentity(out, entry.file);
+        putEntry(out, entry.oldName, entry.newName, entry.file);
     }
+    putNumber(out, journal.entries.size(), 8);
     putNumber(out, checkSum(out), 8);
     return out;
 }
 
 std::optional<RunJournal> decodeJournal(std::string_view bytes) {
     const std::optional<JournalKind> kind = kindOfHeader(bytes);
-    if (!kind || bytes.size() < headerSize + 8) {
+    if (!kind || bytes.size() < headerSize + trailerSize) {
         return std::nullopt;
     }
-    const std::string_view body = bytes.substr(0, bytes.size() - 8);
-    if (Reader sum(bytes.substr(body.size())); sum.number(8) != checkSum(body)) {
+    const std::string_view body = bytes.substr(0, bytes.size() - trailerSize);
+    Reader trailer(bytes.substr(body.size()));
+    const std::uint64_t count = trailer.number(8);
+    if (trailer.number(8) != checkSum(bytes.substr(0, bytes.size() - 8))) {
         return std::nullopt;
     }
     Reader reader(body.substr(headerSize));
@@ -207,16 +190,14 @@ std::optional<RunJournal> decodeJournal(std::string_view bytes) {
     journal.kind = *kind;
     journal.folder = reader.text();
     journal.folderIdentity = reader.identity();
-    const std::uint64_t count = reader.number(8);
-    // Each entry takes at least 24 bytes: a damaged count never reserves the memory.
-    for (std::uint64_t index = 0; index < count && !reader.failed(); ++index) {
+    while (!reader.atEnd() && !reader.failed()) {
         JournalEntry entry;
         entry.oldName = reader.text();
         entry.newName = reader.text();
         entry.file = reader.identity();
         journal.entries.push_back(std::move(entry));
     }
-    if (reader.failed() || !reader.atEnd()) {
+    if (reader.failed() || journal.entries.size() != count) {
         return std::nullopt;
     }
     return journal;
@@ -230,13 +211,81 @@ std::string journalPath(const std::string& stateFolder, FileIdentity folder) {
     return stateFolder + name.data();
 }
 
-Failure saveJournal(const std::string& stateFolder, const RunJournal& journal) {
-    const std::string path = journalPath(stateFolder, journal.folderIdentity);
-    const Failure failure = writeJournalFile(stateFolder, path, encodeJournal(journal));
-    if (failure != Failure::none) {
-        ::unlink(path.c_str());
+JournalWriter::JournalWriter(std::string stateFolder, JournalKind kind, const std::string& folder,
+                             FileIdentity folderIdentity)
+    : stateFolder_(std::move(stateFolder)), path_(journalPath(stateFolder_, folderIdentity)),
+      temporary_(path_ + ".XXXXXX"), sum_(emptySum) {
+    failure_ = makeFolders(stateFolder_);
+    if (failure_ == Failure::none) {
+        descriptor_ = ::mkostemp(temporary_.data(), O_CLOEXEC); // for its owner alone
+        failure_ = descriptor_ < 0 ? lastFailure() : Failure::none;
     }
-    return failure;
+    putHeader(buffer_, kind, folder, folderIdentity);
+}
+
+JournalWriter::~JournalWriter() {
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
+        ::unlink(temporary_.c_str());
+    }
+}
+
+void JournalWriter::add(std::string_view oldName, std::string_view newName, FileIdentity file) {
+    putEntry(buffer_, oldName, newName, file);
+    ++count_;
+    if (buffer_.size() >= (1u << 20)) {
+        flush();
+    }
+}
+
+void JournalWriter::flush() {
+    sum_ = checkSum(buffer_, sum_);
+    if (failure_ == Failure::none) {
+        failure_ = writeAll(descriptor_, buffer_);
+    }
+    buffer_.clear();
+}
+
+Failure JournalWriter::finish() {
+    putNumber(buffer_, count_, 8);
+    flush();
+    std::string sum;
+    putNumber(sum, sum_, 8);
+    if (failure_ == Failure::none) {
+        failure_ = writeAll(descriptor_, sum);
+    }
+    if (failure_ == Failure::none && ::fdatasync(descriptor_) != 0) {
+        failure_ = lastFailure();
+    }
+    if (descriptor_ >= 0) {
+        FileHandle file(descriptor_);
+        descriptor_ = -1;
+        if (const Failure closed = file.close(); failure_ == Failure::none) {
+            failure_ = closed;
+        }
+    }
+    if (failure_ == Failure::none && ::rename(temporary_.c_str(), path_.c_str()) != 0) {
+        failure_ = lastFailure();
+    }
+    if (failure_ != Failure::none) {
+        ::unlink(temporary_.c_str());
+        ::unlink(path_.c_str()); // an older journal must never stand for this run
+        return failure_;
+    }
+    // The rename itself reaches the disk with the folder.
+    if (FileHandle folder(::open(stateFolder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        folder.isOpen()) {
+        ::fsync(folder.descriptor());
+    }
+    return Failure::none;
+}
+
+Failure saveJournal(const std::string& stateFolder, const RunJournal& journal) {
+    JournalWriter writer(stateFolder, journal.kind, journal.folder, journal.folderIdentity);
+    for (const JournalEntry& entry : journal.entries) {
+        writer.add(entry.oldName, entry.newName, entry.file);
+    }
+    return writer.finish();
 }
 
 std::optional<RunJournal> loadJournal(const std::string& stateFolder, FileIdentity folder) {

@@ -34,15 +34,44 @@ struct RunJournal {
     friend bool operator==(const RunJournal&, const RunJournal&) = default;
 };
 
-// The bytes on disk: a fixed header with the kind, then every text as a 32-bit length and
-// its bytes and every number as 64 bits, little-endian, and at the end a check sum of all
-// bytes before it. Anything that does not add up reads as no journal.
+// The bytes on disk: a fixed header with the kind, the folder, then the entries, and at the
+// end their count and a check sum of all bytes before it; every text is a 32-bit length
+// and its bytes, every number 64 bits, little-endian. Anything that does not add up reads
+// as no journal.
 [[nodiscard]] std::string encodeJournal(const RunJournal& journal);
 [[nodiscard]] std::optional<RunJournal> decodeJournal(std::string_view bytes);
 
 // One journal a folder, named after the folder's identity, so that it stays the folder's
 // journal when the folder is renamed or reached by another path.
 [[nodiscard]] std::string journalPath(const std::string& stateFolder, FileIdentity folder);
+
+// Writes a journal entry by entry, without holding it: a run of a million files costs a
+// buffer, not the journal. finish() puts it in place of the folder's journal.
+class JournalWriter {
+public:
+    JournalWriter(std::string stateFolder, JournalKind kind, const std::string& folder,
+                  FileIdentity folderIdentity);
+    ~JournalWriter();
+    JournalWriter(const JournalWriter&) = delete;
+    JournalWriter& operator=(const JournalWriter&) = delete;
+
+    void add(std::string_view oldName, std::string_view newName, FileIdentity file);
+    // Replaces the folder's journal as one step: written under a temporary name readable
+    // by its owner alone, flushed to the disk and renamed into place.
+    [[nodiscard]] Failure finish();
+
+private:
+    void flush();
+
+    std::string stateFolder_;
+    std::string path_;
+    std::string temporary_;
+    int descriptor_ = -1;
+    Failure failure_ = Failure::none;
+    std::string buffer_;
+    std::uint64_t count_ = 0;
+    std::uint64_t sum_;
+};
 
 // Replaces the folder's journal as one step: written under a temporary name readable by
 // its owner alone, flushed to the disk and renamed into place. The state folder is made

@@ -41,9 +41,15 @@ PlannedStep RunPlanner::step(std::string_view oldName, std::string_view newName)
         planned.outcome = StepOutcome::nameTaken;
         return planned;
     }
-    moved_.insert_or_assign(std::move(to), planned.file);
-    moved_.insert_or_assign(std::move(from), std::nullopt);
+    remember(std::move(to), planned.file);
+    remember(std::move(from), std::nullopt);
     return planned;
+}
+
+void RunPlanner::remember(std::string name, std::optional<FileIdentity> file) {
+    if (!recurs_ || recurs_(name)) {
+        moved_.insert_or_assign(std::move(name), file);
+    }
 }
 
 } // namespace tondril

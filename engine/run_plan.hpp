@@ -32,15 +32,21 @@ struct PlannedStep {
 class RunPlanner {
 public:
     using Lookup = std::function<std::optional<FileIdentity>(const std::string&)>;
+    // Whether a name may be met again by a later step; the planner remembers only those.
+    using Recurs = std::function<bool(std::string_view)>;
 
-    explicit RunPlanner(Lookup lookup = identityOf) : lookup_(std::move(lookup)) {}
+    explicit RunPlanner(Lookup lookup = identityOf, Recurs recurs = nullptr)
+        : lookup_(std::move(lookup)), recurs_(std::move(recurs)) {}
 
     [[nodiscard]] PlannedStep step(std::string_view oldName, std::string_view newName);
     // The file a name will stand for after the steps foreseen so far.
     [[nodiscard]] std::optional<FileIdentity> fileAt(const std::string& name);
 
 private:
+    void remember(std::string name, std::optional<FileIdentity> file);
+
     Lookup lookup_;
+    Recurs recurs_;
     // The names the foreseen moves freed (none) or took.
     std::unordered_map<std::string, std::optional<FileIdentity>> moved_;
 };
