@@ -37,11 +37,20 @@ Failure journalRenames(const std::string& stateFolder, const PreparedPattern& pa
         return lastFailure();
     }
     const std::vector<std::uint64_t> runNames = namesOfTheRun(pattern, startNumber, names);
-    // One read of the folder answers for every name that is free, which most new names are.
-    const NameSnapshot onDisk = NameSnapshot::of(".");
+    // One read of the folder answers for the names of the run as they are before it.
+    const NameSnapshot onDisk = NameSnapshot::ofCurrentFolder();
     RunPlanner planner(
-        [&](const std::string& name) {
-            return onDisk.mayHave(name) ? identityOf(name) : std::nullopt;
+        [&](const std::string& name) -> std::optional<FileIdentity> {
+            const NameSnapshot::Sighting sighting = onDisk.look(name);
+            switch (sighting.state) {
+            case NameSnapshot::Sighting::free:
+                return std::nullopt;
+            case NameSnapshot::Sighting::seen:
+                return sighting.file;
+            case NameSnapshot::Sighting::unknown:
+                break;
+            }
+            return identityOf(name);
         },
         [&](std::string_view name) {
             const auto [first, last] =

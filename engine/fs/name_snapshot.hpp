@@ -1,25 +1,36 @@
 #pragma once
 
+#include "engine/fs/file_identity.hpp"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tondril {
 
-// The names of a folder's entries at one moment, kept as hashes, eight bytes a name: it
-// tells for sure that no entry had a name, so that a look-up on disk is needed only for
-// names that were there.
+// The entries of a folder at one moment, kept as name hashes with inode numbers, sixteen
+// bytes an entry: it tells for sure that no entry had a name, and which file an entry was,
+// so that a run's look-ups cost no system call each.
 class NameSnapshot {
 public:
-    // All entries of the folder; when it cannot be read, every name may be there.
-    [[nodiscard]] static NameSnapshot of(const std::string& folder);
+    // The current folder's entries; when it cannot be read, every name is to be looked up.
+    [[nodiscard]] static NameSnapshot ofCurrentFolder();
 
-    [[nodiscard]] bool mayHave(std::string_view name) const;
+    struct Sighting {
+        enum State { free, seen, unknown } state = unknown; // unknown: look on disk
+        FileIdentity file;                                  // for seen
+    };
+    [[nodiscard]] Sighting look(std::string_view name) const;
 
 private:
-    std::vector<std::uint64_t> hashes_; // sorted
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> entries_; // hash and inode, sorted
+    std::uint64_t device_ = 0;
     bool complete_ = false;
+    // Whether the listing's inode numbers are the files' own, as a look on disk would give
+    // them; some file systems number listings apart.
+    bool inodesHold_ = false;
 };
 
 [[nodiscard]] std::uint64_t nameHash(std::string_view name);
