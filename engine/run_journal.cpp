@@ -163,17 +163,6 @@ std::optional<std::string> readFile(const std::string& path, std::size_t limit) 
 
 } // namespace
 
-std::string encodeJournal(const RunJournal& journal) {
-    std::string out;
-    putHeader(out, journal.kind, journal.folder, journal.folderIdentity);
-    for (const JournalEntry& entry : journal.entries) {
-        putEntry(out, entry.oldName, entry.newName, entry.file);
-    }
-    putNumber(out, journal.entries.size(), 8);
-    putNumber(out, checkSum(out), 8);
-    return out;
-}
-
 std::optional<RunJournal> decodeJournal(std::string_view bytes) {
     const std::optional<JournalKind> kind = kindOfHeader(bytes);
     if (!kind || bytes.size() < headerSize + trailerSize) {

@@ -38,7 +38,6 @@ struct RunJournal {
 // end their count and a check sum of all bytes before it; every text is a 32-bit length
 // and its bytes, every number 64 bits, little-endian. Anything that does not add up reads
 // as no journal.
-[[nodiscard]] std::string encodeJournal(const RunJournal& journal);
 [[nodiscard]] std::optional<RunJournal> decodeJournal(std::string_view bytes);
 
 // One journal a folder, named after the folder's identity, so that it stays the folder's

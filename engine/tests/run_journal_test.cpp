@@ -29,8 +29,10 @@ std::string stateFolder() {
 }
 
 TEST(RunJournal, KeepsEveryByteAndReadsNothingFromADamagedFile) {
+    TempFolder folder;
     const RunJournal journal = sampleJournal(3);
-    const std::string bytes = encodeJournal(journal);
+    ASSERT_EQ(saveJournal(stateFolder(), journal), Failure::none);
+    const std::string bytes = test::readFile(journalPath(stateFolder(), journal.folderIdentity));
     EXPECT_EQ(decodeJournal(bytes), journal);
     // A journal cut anywhere, or with any one byte changed, is no journal.
     for (std::size_t length = 0; length < bytes.size(); ++length) {
