@@ -6,8 +6,34 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 namespace tondril {
+namespace {
+
+// The arguments the parser takes as positional, by the parser's rule ("-" alone, anything
+// not starting with "-", everything after "--", but not the value after an option that
+// takes one), as their bytes: a text made of them would replace the bytes of a name that
+// is not UTF-8.
+std::vector<std::string> positionalArguments(int argc, char* argv[],
+                                             const HeadlessOptions& options) {
+    std::vector<std::string> positional;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (!optionsEnded && takesValue(options, argument)) {
+            ++i;
+        } else if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+        } else if (optionsEnded || argument == "-" || !argument.starts_with('-')) {
+            positional.emplace_back(argument);
+        }
+    }
+    return positional;
+}
+
+} // namespace
 
 CommandLine parseCommandLine(int argc, char* argv[]) {
     QStringList arguments;
@@ -53,12 +79,12 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
         commandLine.exitStatus = 0;
         return commandLine;
     }
-    const QStringList folders = parser.positionalArguments();
+    std::vector<std::string> folders = positionalArguments(argc, argv, headlessOptions);
     if (folders.size() > 1) {
         return wrongCall(QStringLiteral("one folder at most, not %1").arg(folders.size()));
     }
-    if (!folders.isEmpty()) {
-        commandLine.folder = folders.front().toLocal8Bit().toStdString();
+    if (!folders.empty()) {
+        commandLine.folder = std::move(folders.front());
     }
     auto headless = readHeadlessCall(parser, headlessOptions, argc, argv);
     if (const QString* error = std::get_if<QString>(&headless)) {

@@ -1,8 +1,13 @@
 #include "app/drive_combo_box.hpp"
 
 #include "app/directory_list_box.hpp"
+#include "app/error_box.hpp"
+#include "app/volume_probe.hpp"
+#include "engine/failure_report.hpp"
+#include "engine/fs/failure.hpp"
 
 #include <QStyle>
+#include <cerrno>
 
 namespace tondril {
 namespace {
@@ -22,6 +27,10 @@ QStyle::StandardPixmap iconOf(DriveKind kind) {
     }
     return QStyle::SP_DriveHDIcon;
 }
+
+// How long a chosen drive may take to answer before its choice is reported as failed;
+// a healthy one answers at once, one that never answers must not freeze the window.
+constexpr std::chrono::seconds answerLimit{3};
 
 bool holds(const std::string& mountPath, const std::string& folder) {
     if (!folder.starts_with(mountPath)) {
@@ -63,7 +72,12 @@ void DriveComboBox::chooseDrive(int index) {
     }
     const std::string& mountPath = drives_[static_cast<std::size_t>(index)].mountPath;
     // On failure the folder list reports it and stays; this list keeps the chosen drive.
-    folders_.openFolder(mountPath, folderOfDrive_[mountPath]);
+    const std::string& folder = folderOfDrive_[mountPath];
+    if (!answersWithin(folder, answerLimit)) {
+        showErrorBox(this, failureText(failureFromErrno(ETIMEDOUT)));
+        return;
+    }
+    folders_.openFolder(mountPath, folder);
 }
 
 void DriveComboBox::rememberFolder(const std::string& folder) {

@@ -2,10 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 #include <algorithm>
-#include <map>
+#include <cctype>
+#include <filesystem>
 #include <set>
+#include <system_error>
 
 namespace tondril {
 namespace {
@@ -58,6 +59,24 @@ std::string unescaped(std::string_view field) {
     return text;
 }
 
+// The device manager writes every byte of a label that a file name should not hold as
+// \x and two hex digits.
+std::string unescapedLabel(std::string_view name) {
+    std::string label;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto hexAt = [&](std::size_t at) {
+            return std::isxdigit(static_cast<unsigned char>(name[at])) != 0;
+        };
+        if (name.substr(i, 2) == "\\x" && i + 3 < name.size() && hexAt(i + 2) && hexAt(i + 3)) {
+            label += static_cast<char>(std::stoi(std::string(name.substr(i + 2, 2)), nullptr, 16));
+            i += 3;
+        } else {
+            label += name[i];
+        }
+    }
+    return label;
+}
+
 // A block device the kernel marks removable (USB sticks, card readers).
 bool isRemovableDevice(const std::string& device) {
     if (!device.starts_with("/dev/")) {
@@ -101,8 +120,34 @@ std::vector<MountLine> parseMountTable(std::string_view table) {
     return mounts;
 }
 
+VolumeLabels::VolumeLabels(std::string deviceFolder, const std::string& linkFolder)
+    : deviceFolder_(std::move(deviceFolder)) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator link(linkFolder, error), end; !error && link != end;
+         link.increment(error)) {
+        std::error_code unresolved;
+        const std::filesystem::path device = std::filesystem::canonical(link->path(), unresolved);
+        if (!unresolved) {
+            byDevice_.insert_or_assign(device.string(), QString::fromStdString(unescapedLabel(
+                                                            link->path().filename().string())));
+        }
+    }
+}
+
+QString VolumeLabels::of(const std::string& device) const {
+    // Only a path inside the device folder is followed: any other could lead onto a volume.
+    if (!device.starts_with(deviceFolder_)) {
+        return {};
+    }
+    std::error_code error;
+    const std::filesystem::path behind = std::filesystem::canonical(device, error);
+    const auto found = byDevice_.find(error ? device : behind.string());
+    return found == byDevice_.end() ? QString() : found->second;
+}
+
 std::vector<Drive> drivesOf(const std::vector<MountLine>& mounts,
-                            const std::function<bool(const std::string& device)>& isRemovable) {
+                            const std::function<bool(const std::string& device)>& isRemovable,
+                            const VolumeLabels& labels) {
     std::map<std::string, Drive> byPath; // a later mount on the same path hides the earlier
     for (const MountLine& mount : mounts) {
         if (isPseudoFileSystem(mount.type)) {
@@ -110,9 +155,8 @@ std::vector<Drive> drivesOf(const std::vector<MountLine>& mounts,
             continue;
         }
         Drive drive{mount.mountPath, kindOf(mount, isRemovable), {}};
-        if (drive.kind == DriveKind::network) {
-            drive.labelOrShare = QString::fromStdString(mount.device);
-        }
+        drive.labelOrShare = drive.kind == DriveKind::network ? QString::fromStdString(mount.device)
+                                                              : labels.of(mount.device);
         byPath.insert_or_assign(mount.mountPath, std::move(drive));
     }
     std::vector<Drive> drives;
@@ -128,14 +172,8 @@ std::vector<Drive> mountedDrives() {
     if (!table.open(QIODevice::ReadOnly)) {
         return {};
     }
-    std::vector<Drive> drives =
-        drivesOf(parseMountTable(table.readAll().toStdString()), isRemovableDevice);
-    for (Drive& drive : drives) {
-        if (drive.kind != DriveKind::network) {
-            drive.labelOrShare = QStorageInfo(QString::fromStdString(drive.mountPath)).name();
-        }
-    }
-    return drives;
+    return drivesOf(parseMountTable(table.readAll().toStdString()), isRemovableDevice,
+                    VolumeLabels());
 }
 
 QString driveLine(const Drive& drive) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,18 +28,38 @@ struct MountLine {
 // tabs, newlines and backslashes undone.
 [[nodiscard]] std::vector<MountLine> parseMountTable(std::string_view table);
 
+// The volume labels the device manager keeps as links in a folder (/dev/disk/by-label),
+// by the device each link leads to, with the link names' \xHH escapes undone. Only the
+// links and the device folder are read, so no volume is ever asked and none can keep the
+// window waiting.
+class VolumeLabels {
+public:
+    explicit VolumeLabels(std::string deviceFolder = "/dev/",
+                          const std::string& linkFolder = "/dev/disk/by-label");
+
+    // The label of a device as the mount table names it, which may be a link in the device
+    // folder (/dev/mapper/home); empty when it has none. A device outside that folder (a
+    // share, a FUSE volume's name) has none.
+    [[nodiscard]] QString of(const std::string& device) const;
+
+private:
+    std::string deviceFolder_;
+    std::map<std::string, QString> byDevice_;
+};
+
 // The mounts that hold user files, without the kernel's own file systems, one per mount
 // path (the last mounted), in the order of their paths. A network drive's share is its
-// device; labels are left empty.
+// device; the others take their device's label.
 [[nodiscard]] std::vector<Drive>
 drivesOf(const std::vector<MountLine>& mounts,
-         const std::function<bool(const std::string& device)>& isRemovable);
+         const std::function<bool(const std::string& device)>& isRemovable,
+         const VolumeLabels& labels);
 
 // The drives of this system, with their labels.
 [[nodiscard]] std::vector<Drive> mountedDrives();
 
-// The line a drive shows: its mount path where the system the tool was first made for
-// had a letter, with the lower-cased label in brackets or the share's name.
+// The line a drive shows: its mount path where a drive letter would stand, with the
+// lower-cased label in brackets or the share's name.
 [[nodiscard]] QString driveLine(const Drive& drive);
 
 } // namespace tondril

@@ -66,6 +66,15 @@ HeadlessOptions addHeadlessOptions(QCommandLineParser& parser) {
     return options;
 }
 
+bool takesValue(const HeadlessOptions& options, std::string_view argument) {
+    for (const QCommandLineOption* option : {&options.rename, &options.start, &options.filter}) {
+        if (argument == "--" + option->names().front().toStdString()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::variant<std::monostate, HeadlessCall, QString>
 readHeadlessCall(const QCommandLineParser& parser, const HeadlessOptions& options, int argc,
                  char* argv[]) {

@@ -4,6 +4,7 @@
 
 #include <QCommandLineOption>
 #include <QString>
+#include <string_view>
 #include <variant>
 
 class QCommandLineParser;
@@ -23,6 +24,9 @@ struct HeadlessOptions {
 };
 
 [[nodiscard]] HeadlessOptions addHeadlessOptions(QCommandLineParser& parser);
+
+// Whether an argument is one of the options whose value is the next argument.
+[[nodiscard]] bool takesValue(const HeadlessOptions& options, std::string_view argument);
 
 // No call when none of the options is given; the message of a wrong call when they do
 // not fit together or a value is beyond what the window takes. Pattern and filter keep

@@ -1,6 +1,10 @@
-// The drives read from a table of mount lines, as /proc/self/mounts gives them.
+// The drives read from a table of mount lines, as /proc/self/mounts gives them, with the
+// labels of a folder of label links as /dev/disk/by-label holds them.
 #include "app/drives.hpp"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 class DrivesTest : public QObject {
@@ -8,6 +12,7 @@ class DrivesTest : public QObject {
 
 private Q_SLOTS:
     void mountTableGivesTheDrivesThatHoldUserFiles();
+    void labelsComeFromTheLinksOfTheirDevices();
 };
 
 void DrivesTest::mountTableGivesTheDrivesThatHoldUserFiles() {
@@ -30,16 +35,49 @@ void DrivesTest::mountTableGivesTheDrivesThatHoldUserFiles() {
     QCOMPARE(mounts[5].mountPath, std::string("/media/me/My Stick"));
 
     const auto removable = [](const std::string& device) { return device == "/dev/sdb1"; };
+    const QTemporaryDir noLinks;
+    const tondril::VolumeLabels noLabels("/dev/", noLinks.path().toStdString());
     QStringList lines;
-    for (const tondril::Drive& drive : tondril::drivesOf(mounts, removable)) {
+    for (const tondril::Drive& drive : tondril::drivesOf(mounts, removable, noLabels)) {
         lines << tondril::driveLine(drive);
     }
     QCOMPARE(lines, (QStringList{"/: []", "/data: []", "/media/cd: []",
                                  "/media/me/My Stick:", "/mnt/share: //server/share",
                                  "/mnt/ssh: me@host:/srv", "/run: []"}));
-    const std::vector<tondril::Drive> drives = tondril::drivesOf(mounts, removable);
+    const std::vector<tondril::Drive> drives = tondril::drivesOf(mounts, removable, noLabels);
     QCOMPARE(drives[2].kind, tondril::DriveKind::cd);
     QCOMPARE(drives[6].kind, tondril::DriveKind::ramDisk);
+}
+
+void DrivesTest::labelsComeFromTheLinksOfTheirDevices() {
+    QTemporaryDir root;
+    const QDir dir(root.path());
+    QVERIFY(dir.mkpath("dev/mapper") && dir.mkpath("by-label"));
+    for (const char* device : {"dev/sda1", "dev/dm-0", "dev/sdb1"}) {
+        QFile file(dir.filePath(device));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    // Links as the device manager makes them: relative, a label's space escaped.
+    QVERIFY(QFile::link("../dev/sda1", dir.filePath("by-label/Data\\x20Disk")));
+    QVERIFY(QFile::link("../dev/dm-0", dir.filePath("by-label/CRYPT")));
+    QVERIFY(QFile::link("../dm-0", dir.filePath("dev/mapper/home")));
+    const std::string at = dir.path().toStdString() + '/';
+    const tondril::VolumeLabels labels(at + "dev/", dir.filePath("by-label").toStdString());
+
+    const std::vector<tondril::MountLine> mounts = {
+        {at + "dev/sda1", "/data", "ext4"},
+        {at + "dev/mapper/home", "/home", "ext4"}, // by a link to the labelled device
+        {at + "dev/sdb1", "/media/other", "ext4"}, // no label
+        {"stalled", "/mnt/fuse", "fuse"},          // no device at all
+        {"//Data Disk/share", "/mnt/share", "cifs"},
+    };
+    QStringList lines;
+    for (const tondril::Drive& drive : tondril::drivesOf(
+             mounts, [](const std::string&) { return false; }, labels)) {
+        lines << tondril::driveLine(drive);
+    }
+    QCOMPARE(lines, (QStringList{"/data: [data disk]", "/home: [crypt]", "/media/other: []",
+                                 "/mnt/fuse: []", "/mnt/share: //data disk/share"}));
 }
 
 QTEST_MAIN(DrivesTest)

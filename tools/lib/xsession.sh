@@ -1,4 +1,18 @@
+# shellcheck shell=bash
 # Shell helpers for running the window under a private X server; source this file.
+
+# Runs the calling script again under a session bus of its own, as a desktop has one, or
+# where dbus-run-session is missing, under none. Either way the program never reaches the
+# bus of the user's session nor autolaunches one (dbus-x11 would start a daemon that
+# outlives the test, and that strace -f would wait for). Call it first, with the script's
+# arguments; it returns in the script that runs under the bus.
+with_private_session_bus() { # ARGUMENTS...
+    [ "${TONDRIL_SESSION_BUS:-}" = private ] && return 0
+    if command -v dbus-run-session >/dev/null; then
+        TONDRIL_SESSION_BUS=private exec dbus-run-session -- "$0" "$@"
+    fi
+    export DBUS_SESSION_BUS_ADDRESS=disabled:
+}
 
 # Starts Xvfb on a display it chooses itself, exports DISPLAY and sets xserver to its
 # process and xserver_log to its messages. -noreset keeps the server from resetting when
@@ -14,7 +28,10 @@ start_x_server() {
     local _
     for _ in $(seq 300); do
         kill -0 "$xserver" 2>/dev/null || break
-        [ -z "${DISPLAY:-}" ] && [ -s "$numberFile" ] && export DISPLAY=:$(head -n 1 "$numberFile")
+        if [ -z "${DISPLAY:-}" ] && [ -s "$numberFile" ]; then
+            DISPLAY=:$(head -n 1 "$numberFile")
+            export DISPLAY
+        fi
         if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
             rm -f "$numberFile"
             return 0
@@ -27,13 +44,15 @@ start_x_server() {
     return 1
 }
 
-# Prints the id of the first window whose name matches the pattern, waiting up to 30 s
-# (a loaded machine starts slowly). With a second argument, the process that should show
-# it: when it ends first, its end and the server's messages are told and the wait fails.
+# Prints the id of the first viewable window whose name matches the pattern, waiting up to
+# 30 s (a loaded machine starts slowly); hidden ones do not count, since the toolkit names
+# helper windows such as a list's drop-down after the program. With a second argument,
+# the process that should show it: when it ends first, its end and the server's messages
+# are told and the wait fails.
 wait_for_window() {
     local window _
     for _ in $(seq 300); do
-        window=$(xdotool search --name "$1" 2>/dev/null | head -n 1) || true
+        window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
         [ -n "$window" ] && { echo "$window"; return 0; }
         if [ -n "${2:-}" ] && ! kill -0 "$2" 2>/dev/null; then
             echo "the program ended before its window appeared; the X server said:" >&2
@@ -43,6 +62,17 @@ wait_for_window() {
         sleep 0.1
     done
     return 1
+}
+
+# Waits up to the given seconds (30 by default) for a process to end; fails when it has
+# not.
+wait_for_exit() { # PROCESS [SECONDS]
+    local _
+    for _ in $(seq $((${2:-30} * 10))); do
+        kill -0 "$1" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    ! kill -0 "$1" 2>/dev/null
 }
 
 # Starts openbox on the server and sets wm to its process; with "thick", under a theme of
@@ -67,6 +97,7 @@ XML
     fi
     mkdir -p "$home"
     HOME="$home" openbox "${config[@]}" >"$home/openbox.log" 2>&1 &
+    # shellcheck disable=SC2034 # for the caller, who ends it
     wm=$!
     # Ready once the root names a check window that exists: a window manager that has just
     # ended may leave its stale name behind.
