@@ -9,7 +9,7 @@ namespace tondril {
 
 EditMenu::EditMenu(std::string journals, QWidget* parent)
     : QMenu(QStringLiteral("&Edit"), parent), journals_(std::move(journals)) {
-    setObjectName(QStringLiteral("Edit1Menu"));
+    setObjectName(QStringLiteral("EditMenu"));
     undo_ = addAction(QStringLiteral("&Undo Rename"), this,
                       [this] { Q_EMIT undoRequested(JournalKind::rename); });
     undo_->setObjectName(QStringLiteral("UndoRename1"));
