@@ -1,5 +1,7 @@
 #include "app/command_line.hpp"
 
+#include "app/headless_options.hpp"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
@@ -11,14 +13,18 @@ namespace tondril {
 namespace {
 
 // The arguments the parser takes as positional, by the parser's rule ("-" alone, anything
-// not starting with "-", everything after "--"), as their bytes: a text made of them
-// would replace the bytes of a name that is not UTF-8.
-std::vector<std::string> positionalArguments(int argc, char* argv[]) {
+// not starting with "-", everything after "--", but not the value after an option that
+// takes one), as their bytes: a text made of them would replace the bytes of a name that
+// is not UTF-8.
+std::vector<std::string> positionalArguments(int argc, char* argv[],
+                                             const HeadlessOptions& options) {
     std::vector<std::string> positional;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument(argv[i]);
-        if (!optionsEnded && argument == "--") {
+        if (!optionsEnded && takesValue(options, argument)) {
+            ++i;
+        } else if (!optionsEnded && argument == "--") {
             optionsEnded = true;
         } else if (optionsEnded || argument == "-" || !argument.starts_with('-')) {
             positional.emplace_back(argument);
@@ -47,6 +53,7 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                                      QStringLiteral("Shows the version and ends."));
     parser.addOption(help);
     parser.addOption(version);
+    const HeadlessOptions headlessOptions = addHeadlessOptions(parser);
     // Without an application object yet, the parser cannot know the program's name.
     const auto usage = [&] {
         return parser.helpText().replace(QStringLiteral("<executable_name>"),
@@ -72,12 +79,20 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
         commandLine.exitStatus = 0;
         return commandLine;
     }
-    std::vector<std::string> folders = positionalArguments(argc, argv);
+    std::vector<std::string> folders = positionalArguments(argc, argv, headlessOptions);
     if (folders.size() > 1) {
         return wrongCall(QStringLiteral("one folder at most, not %1").arg(folders.size()));
     }
     if (!folders.empty()) {
         commandLine.folder = std::move(folders.front());
+    }
+    auto headless = readHeadlessCall(parser, headlessOptions, argc, argv);
+    if (const QString* error = std::get_if<QString>(&headless)) {
+        return wrongCall(*error);
+    }
+    if (HeadlessCall* call = std::get_if<HeadlessCall>(&headless)) {
+        call->folder = commandLine.folder;
+        commandLine.headless = std::move(*call);
     }
     return commandLine;
 }

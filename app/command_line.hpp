@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/headless_call.hpp"
+
 #include <optional>
 #include <string>
 
@@ -9,6 +11,7 @@ struct CommandLine {
     std::optional<std::string> folder; // the folder to start in, as given
     // Set when the program ends here: 0 after --help or --version, 2 after a wrong call.
     std::optional<int> exitStatus;
+    std::optional<HeadlessCall> headless; // a run without a window, with the folder above
 };
 
 // Reads the options before any window exists, so that --help and --version need no

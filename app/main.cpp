@@ -1,5 +1,6 @@
 #include "app/command_line.hpp"
 #include "app/error_box.hpp"
+#include "app/headless_run.hpp"
 #include "app/help_viewer.hpp"
 #include "app/main_window.hpp"
 #include "app/no_display_message.hpp"
@@ -55,6 +56,9 @@ int main(int argc, char* argv[]) {
     const tondril::CommandLine commandLine = tondril::parseCommandLine(argc, argv);
     if (commandLine.exitStatus) {
         return *commandLine.exitStatus;
+    }
+    if (commandLine.headless) {
+        return tondril::runHeadless(*commandLine.headless);
     }
     if (!mayHaveDisplay()) {
         reportNoDisplay();

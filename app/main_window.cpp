@@ -3,16 +3,20 @@
 #include "app/byte_text.hpp"
 #include "app/directory_list_box.hpp"
 #include "app/drive_combo_box.hpp"
+#include "app/edit_menu.hpp"
 #include "app/error_box.hpp"
 #include "app/file_list_box.hpp"
 #include "app/help_viewer.hpp"
+#include "app/journal_folder.hpp"
 #include "app/list_edges.hpp"
 #include "app/locale_time_settings.hpp"
+#include "app/preview_window.hpp"
 #include "app/run_worker.hpp"
 #include "app/start_number_scroll_bar.hpp"
 #include "app/tondril_config.hpp"
 #include "app/window_palette.hpp"
 #include "engine/rename_run.hpp"
+#include "engine/undo_run.hpp"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -194,6 +198,12 @@ void MainWindow::createMenu() {
     fileMenu_->setObjectName(QStringLiteral("File1"));
     quitAction_ = fileMenu_->addAction(QStringLiteral("&Quit"), this, &MainWindow::quit);
     quitAction_->setObjectName(QStringLiteral("Quit1"));
+    editMenu_ = new EditMenu(journalFolder(), this);
+    bar->addMenu(editMenu_);
+    connect(editMenu_, &EditMenu::undoRequested, this, &MainWindow::undoRun);
+    connect(editMenu_, &EditMenu::previewRequested, this, &MainWindow::showPreview);
+    connect(folderList_, &DirectoryListBox::folderChanged, editMenu_,
+            &EditMenu::updateForCurrentFolder);
     helpMenu_ = bar->addMenu(QStringLiteral("&Help"));
     helpMenu_->setObjectName(QStringLiteral("Help1"));
     helpAction_ = helpMenu_->addAction(QStringLiteral("&Instruction"), this, &MainWindow::showHelp);
@@ -220,6 +230,7 @@ void MainWindow::startRun() {
     running_ = true;
     const RunOutcome outcome = runRename(*this, fileSystem_, timeSettings_, localTimeOfDay());
     running_ = false;
+    editMenu_->updateForCurrentFolder();
     if (outcome.failureReport) {
         showErrorBox(this, *outcome.failureReport);
     }
@@ -229,6 +240,34 @@ void MainWindow::startRun() {
     if (closeRequested_) {
         close();
     }
+}
+
+void MainWindow::undoRun(JournalKind kind) {
+    if (running_) {
+        return;
+    }
+    running_ = true;
+    const UndoOutcome outcome = runUndo(*this, fileSystem_, journalFolder(), kind);
+    running_ = false;
+    editMenu_->updateForCurrentFolder();
+    showUndoReport(this, outcome);
+    if (closeRequested_) {
+        close();
+    }
+}
+
+void MainWindow::showPreview() {
+    if (preview_ == nullptr) {
+        preview_ = new PreviewWindow(*this, this);
+        preview_->follow(patternEdit_, startNumberBar_, fileList_);
+    }
+    preview_->show();
+    preview_->raise();
+    preview_->activateWindow();
+}
+
+std::string MainWindow::journalFolder() const {
+    return tondril::journalFolder();
 }
 
 void MainWindow::quit() {

@@ -3,6 +3,7 @@
 #include "app/status_line.hpp"
 #include "engine/fs/posix_file_system.hpp"
 #include "engine/run_host.hpp"
+#include "engine/run_journal.hpp"
 #include "engine/time_text.hpp"
 
 #include <QMainWindow>
@@ -20,8 +21,10 @@ class QPushButton;
 namespace tondril {
 class DirectoryListBox;
 class DriveComboBox;
+class EditMenu;
 class FileListBox;
 class HelpViewer;
+class PreviewWindow;
 class RunWorker;
 class StartNumberScrollBar;
 } // namespace tondril
@@ -42,6 +45,7 @@ class StartNumberScrollBar;
 //   Label3              backupOffLabel_     Label4              startNumberLabel_
 //   MainMenu1           the menu bar        File1, Help1        fileMenu_, helpMenu_
 //   Quit1               quitAction_         Instruction1        helpAction_
+//   EditMenu            editMenu_, with its UndoRename1, Redo1 and Preview1
 class MainWindow : public QMainWindow, public tondril::RunHost {
     Q_OBJECT
 
@@ -67,6 +71,9 @@ private:
     void startRun();
     void showHelp();
     void quit();
+    // Edit > Undo Rename and Redo: a run that gives the last run's files their names back.
+    void undoRun(tondril::JournalKind kind);
+    void showPreview();
 
     // What a rename run needs of the window.
     int selectedCount() const override;
@@ -76,6 +83,7 @@ private:
     std::string patternText() const override;
     int startNumber() const override;
     bool backupEnabled() const override;
+    std::string journalFolder() const override;
     void runFileSteps(const std::function<void()>& steps) override;
     void setStatusLine(std::string_view text, tondril::StatusPaint paint) override;
     void setOkEnabled(bool enabled) override;
@@ -109,6 +117,8 @@ private:
     QMenu* helpMenu_ = nullptr;
     QAction* helpAction_ = nullptr;
     tondril::HelpViewer* helpViewer_ = nullptr;
+    tondril::EditMenu* editMenu_ = nullptr;
+    tondril::PreviewWindow* preview_ = nullptr; // made when first asked for
 
     bool running_ = false;
     bool closeRequested_ = false; // during a run, which the close waits for

@@ -2,8 +2,12 @@
 
 #include "app/window_palette.hpp"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
+#include <algorithm>
 
 namespace tondril {
 
@@ -13,9 +17,35 @@ StartNumberScrollBar::StartNumberScrollBar(QWidget* parent) : QScrollBar(Qt::Ver
     setSingleStep(1);
     setPageStep(1); // a click on the track steps by one, like the arrows
     setFocusPolicy(Qt::StrongFocus);
+    setToolTip(QStringLiteral("Up lowers and Down raises the start number; "
+                              "type digits to set it"));
+}
+
+void StartNumberScrollBar::typeDigit(QChar digit) {
+    const bool quick =
+        sinceDigit_.isValid() && sinceDigit_.elapsed() < QApplication::keyboardInputInterval();
+    if (!quick || typed_.size() >= QString::number(highest).size()) {
+        typed_.clear();
+    }
+    typed_ += digit;
+    sinceDigit_.start();
+    setValue(std::clamp(typed_.toInt(), lowest, highest));
+}
+
+void StartNumberScrollBar::focusOutEvent(QFocusEvent* event) {
+    typed_.clear();
+    QScrollBar::focusOutEvent(event);
 }
 
 void StartNumberScrollBar::keyPressEvent(QKeyEvent* event) {
+    const QString text = event->text();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && text.size() == 1 && text.front() >= u'0' && text.front() <= u'9') {
+        typeDigit(text.front());
+        event->accept();
+        return;
+    }
+    typed_.clear(); // any other key ends the number being typed
     switch (event->key()) {
     case Qt::Key_Up:
     case Qt::Key_Left:

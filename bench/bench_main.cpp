@@ -159,6 +159,32 @@ void benchPeak(const std::string& root, std::size_t count, bool run) {
                 target, peak <= target ? "met" : "MISSED");
 }
 
+// (g) tondril --rename over a folder as a process of its own, the backup off, against a
+// process that lists and sorts the same folder and renames its files by raw system calls.
+void benchCommandLine(const std::string& root, std::size_t count, const std::string& program) {
+    const std::vector<std::string> names = realisticNames(count);
+    std::unique_ptr<FreshFolder> folder;
+    const auto freshFolder = [&] {
+        folder.reset();
+        folder = std::make_unique<FreshFolder>(root);
+        createFiles(folder->path(), names, 0);
+    };
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    bool failed = false;
+    const Side run{freshFolder, [&] {
+                       failed |= !runProgram({program, "--rename", "#-*", "--no-backup",
+                                              folder->path()});
+                   }};
+    const Side reference{freshFolder,
+                         [&] { failed |= !runProgram({self, "raw-rename", folder->path()}); }};
+    const Medians medians = compareMedians(repetitions, run, reference);
+    folder.reset();
+    if (failed) {
+        std::fprintf(stderr, "a run from the command line failed\n");
+    }
+    report("(g) tondril --rename of " + std::to_string(count) + " files", medians, 1.25);
+}
+
 // A folder of realistic names that stays for bench/run to time whole processes in.
 void makeFixture(const std::string& root, std::size_t count) {
     const std::string folder = root + "/tondril-fixture-" + std::to_string(count);
@@ -174,13 +200,17 @@ int main(int argc, char* argv[]) {
     if (argc == 3 && std::string(argv[1]) == "raw-list") {
         return rawList(argv[2]) > 0 ? 0 : 1;
     }
+    if (argc == 3 && std::string(argv[1]) == "raw-rename") {
+        return rawListAndRename(argv[2]) > 0 ? 0 : 1;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tondril"));
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() < 4) {
         std::fprintf(stderr,
                      "usage: tondril_bench ROOT run|backup|list|peak-run|peak-list|fixture N "
-                     "[MiB]\n       tondril_bench raw-list FOLDER\n");
+                     "[MiB]\n       tondril_bench ROOT command-line N TONDRIL\n"
+                     "       tondril_bench raw-list|raw-rename FOLDER\n");
         return 2;
     }
     const std::string root = arguments[1].toStdString();
@@ -194,6 +224,8 @@ int main(int argc, char* argv[]) {
         benchList(root, count);
     } else if (scenario == "peak-run" || scenario == "peak-list") {
         benchPeak(root, count, scenario == "peak-run");
+    } else if (scenario == "command-line" && arguments.size() > 4) {
+        benchCommandLine(root, count, arguments[4].toStdString());
     } else if (scenario == "fixture") {
         makeFixture(root, count);
     } else {

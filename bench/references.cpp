@@ -9,6 +9,7 @@
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -20,6 +21,75 @@ void rawRenameLoop(const std::vector<std::string>& names) {
         const std::string target = std::to_string(number++) + "-" + name;
         ::renameat2(AT_FDCWD, name.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
     }
+}
+
+namespace {
+
+std::vector<std::string> regularFiles(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_type == DT_REG && entry->d_name[0] != '.') {
+            names.emplace_back(entry->d_name);
+        }
+    }
+    ::closedir(dir);
+    return names;
+}
+
+// The order of the names by collation keys of the user's locale, case ignored.
+std::vector<std::size_t> collatedOrder(const std::vector<std::string>& names) {
+    QCollator collator(QLocale::system());
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<std::pair<QCollatorSortKey, std::size_t>> keys;
+    keys.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        keys.emplace_back(collator.sortKey(QString::fromUtf8(names[i])), i);
+    }
+    std::sort(keys.begin(), keys.end(),
+              [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+    std::vector<std::size_t> order;
+    order.reserve(keys.size());
+    for (const auto& key : keys) {
+        order.push_back(key.second);
+    }
+    return order;
+}
+
+} // namespace
+
+std::size_t rawListAndRename(const std::string& folder) {
+    if (::chdir(folder.c_str()) != 0) {
+        return 0;
+    }
+    const std::vector<std::string> names = regularFiles(".");
+    std::vector<std::string> ordered;
+    ordered.reserve(names.size());
+    for (const std::size_t index : collatedOrder(names)) {
+        ordered.push_back(names[index]);
+    }
+    rawRenameLoop(ordered);
+    return ordered.size();
+}
+
+bool runProgram(std::vector<std::string> arguments) {
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int started = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) {
+        return false;
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 std::size_t rawList(const std::string& folder) {

@@ -9,6 +9,14 @@ namespace tondril::bench {
 // names the pattern "#-*" gives.
 void rawRenameLoop(const std::vector<std::string>& names);
 
+// What the system calls of a run from the command line cost: the plain lister's listing
+// and order below, then one renameat2(RENAME_NOREPLACE) a file, as a process of its own.
+// Gives how many files it listed.
+std::size_t rawListAndRename(const std::string& folder);
+
+// Runs a program to its end with stdout on /dev/null; false when it ends with a failure.
+bool runProgram(std::vector<std::string> arguments);
+
 // A plain lister: readdir, the regular files by d_type, sorted by collation keys of the
 // user's locale, case ignored.
 [[nodiscard]] std::size_t rawList(const std::string& folder);

@@ -30,10 +30,13 @@ std::string bareText(Failure failure) {
 
 constexpr std::size_t namedInReport = 3;
 
-enum class KeptReason { taken, gone, refused };
+enum class KeptReason { unchanged, taken, gone, refused };
 
-KeptReason reasonOf(Failure failure) {
-    switch (failure) {
+KeptReason reasonOf(const KeptName& name) {
+    if (name.oldName == name.newName) {
+        return KeptReason::unchanged;
+    }
+    switch (name.why) {
     case Failure::exists:
         return KeptReason::taken;
     case Failure::notFound:
@@ -45,6 +48,8 @@ KeptReason reasonOf(Failure failure) {
 
 std::string_view because(KeptReason reason) {
     switch (reason) {
+    case KeptReason::unchanged:
+        return "because the pattern gives the old name";
     case KeptReason::taken:
         return "because the new name was taken";
     case KeptReason::gone:
@@ -79,11 +84,12 @@ std::optional<std::string> keptNamesReport(const std::vector<KeptName>& kept) {
         return std::nullopt;
     }
     std::string report;
-    for (const KeptReason reason : {KeptReason::taken, KeptReason::gone, KeptReason::refused}) {
+    for (const KeptReason reason :
+         {KeptReason::unchanged, KeptReason::taken, KeptReason::gone, KeptReason::refused}) {
         std::size_t count = 0;
         std::string named;
         for (const KeptName& name : kept) {
-            if (reasonOf(name.why) != reason) {
+            if (reasonOf(name) != reason) {
                 continue;
             }
             if (++count <= namedInReport) {

@@ -1,6 +1,7 @@
 #include "engine/rename_run.hpp"
 
 #include "engine/backup.hpp"
+#include "engine/rename_journal.hpp"
 #include "engine/rename_rule.hpp"
 
 #include <vector>
@@ -60,11 +61,15 @@ RunOutcome runRename(RunHost& host, FileSystem& fileSystem, const TimeSettings& 
         const std::vector<std::string_view> names = selectedLines(host);
         const bool backup = host.backupEnabled();
         const std::int32_t startNumber = host.startNumber();
+        const std::string journals = host.journalFolder();
         FailureRecord record;
         host.runFileSteps([&] {
             if (backup) {
                 makeBackup(host, fileSystem, record, folderName, names);
             }
+            // Complete before the first move; a run whose journal cannot be written still
+            // renames.
+            (void)journalRenames(journals, pattern, startNumber, names);
             renameAll(host, fileSystem, pattern, startNumber, names, outcome.keptNames);
         });
         outcome.failureReport = takeFailureReport(record);

@@ -105,7 +105,8 @@ void WindowTest::frameAndMenu() {
             menu << "  " + entry->text();
         }
     }
-    QCOMPARE(menu, (QStringList{"&File", "  &Quit", "&Help", "  &Instruction"}));
+    QCOMPARE(menu, (QStringList{"&File", "  &Quit", "&Edit", "  &Undo Rename", "  &Redo", "  ",
+                                "  &Preview", "&Help", "  &Instruction"}));
 
     // Tab order follows the table.
     const QStringList controls{"DriveComboBox1", "DirectoryListBox1", "FileListBox1", "Edit1",

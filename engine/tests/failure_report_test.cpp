@@ -68,6 +68,7 @@ TEST(FailureReport, TellsWhichFilesKeptTheirNamesAndWhy) {
     const KeptName taken2{"IMG_2.JPG", "Holiday-2.jpg", Failure::exists};
     const KeptName gone{"a.txt", "2-a.txt", Failure::notFound};
     const KeptName refused{"b", "x|b", static_cast<Failure>(1005)};
+    const KeptName unchanged{"c.txt", "c.txt", Failure::exists};
     struct Case {
         const char* name;
         std::vector<KeptName> kept;
@@ -88,6 +89,9 @@ TEST(FailureReport, TellsWhichFilesKeptTheirNamesAndWhy) {
          "1 file kept its name because the new name was taken: IMG_1.JPG → Holiday-1.jpg\n"
          "1 file kept its name because the file was no longer there: a.txt → 2-a.txt\n"
          "1 file kept its name because the new name could not be given: b → x|b"},
+        {"a name the pattern leaves as it was",
+         {unchanged},
+         "1 file kept its name because the pattern gives the old name: c.txt → c.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/run_journal.hpp"
+#include "engine/undo_run.hpp"
+
+#include <QMenu>
+#include <string>
+
+class QAction;
+
+namespace tondril {
+
+// The Edit menu: Undo Rename (Ctrl+Z) and Redo (Ctrl+Shift+Z), each enabled when the
+// current folder's journal is of its kind, and Preview (F5).
+class EditMenu : public QMenu {
+    Q_OBJECT
+
+public:
+    EditMenu(std::string journals, QWidget* parent);
+
+    [[nodiscard]] QAction* undoAction() const { return undo_; }
+    [[nodiscard]] QAction* redoAction() const { return redo_; }
+    [[nodiscard]] QAction* previewAction() const { return preview_; }
+
+public Q_SLOTS:
+    // Looks at the journal of the process's current folder.
+    void updateForCurrentFolder();
+
+Q_SIGNALS:
+    void undoRequested(tondril::JournalKind kind);
+    void previewRequested();
+
+private:
+    std::string journals_;
+    QAction* undo_;
+    QAction* redo_;
+    QAction* preview_;
+};
+
+// After an undo, one box that names the files that could not be given their names back.
+void showUndoReport(QWidget* parent, const UndoOutcome& outcome);
+
+} // namespace tondril

@@ -1,0 +1,143 @@
+#include "app/headless_run.hpp"
+
+#include "app/file_list_model.hpp"
+#include "app/journal_folder.hpp"
+#include "app/locale_time_settings.hpp"
+#include "app/shell_quote.hpp"
+#include "engine/failure_report.hpp"
+#include "engine/fs/file_listing.hpp"
+#include "engine/fs/posix_file_system.hpp"
+#include "engine/rename_rule.hpp"
+#include "engine/rename_run.hpp"
+#include "engine/run_plan.hpp"
+#include "engine/undo_run.hpp"
+
+#include <QLocale>
+#include <clocale>
+#include <cstdio>
+
+namespace tondril {
+namespace {
+
+void printLine(std::FILE* stream, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fputc('\n', stream);
+}
+
+void printError(std::string_view text) {
+    std::fputs("tondril: ", stderr);
+    printLine(stderr, text);
+}
+
+// The window's part in a run, without a window: every listed file is selected and the
+// status lines are printed.
+class HeadlessHost : public RunHost {
+public:
+    HeadlessHost(const FileListModel& lines, const HeadlessCall& call)
+        : lines_(lines), call_(call) {}
+
+    int selectedCount() const override { return lines_.rowCount(); }
+    int lineCount() const override { return lines_.rowCount(); }
+    std::string_view line(int index) const override { return lines_.line(index); }
+    bool isSelected(int) const override { return true; }
+    std::string patternText() const override { return call_.pattern; }
+    int startNumber() const override { return call_.startNumber; }
+    bool backupEnabled() const override { return call_.backup; }
+    std::string journalFolder() const override { return tondril::journalFolder(); }
+
+    void runFileSteps(const std::function<void()>& steps) override { steps(); }
+    void setStatusLine(std::string_view text, StatusPaint) override { printLine(stdout, text); }
+    void setOkEnabled(bool) override {}
+    void showBusyCursor() override {}
+    void restoreCursor() override {}
+    void rereadFolderList() override {}
+    bool rereadFileList(FileLines) override { return true; }
+
+private:
+    const FileListModel& lines_;
+    const HeadlessCall& call_;
+};
+
+// What the run would do, line by line, without doing it.
+int printDryRun(const FileListModel& lines, const HeadlessCall& call) {
+    const PreparedPattern pattern = preparePattern(call.pattern);
+    RunPlanner planner;
+    std::int32_t counter = call.startNumber;
+    int status = 0;
+    std::string text;
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        const std::string_view oldName = lines.line(row);
+        const RenameResult result = applyRule(pattern, oldName, counter);
+        const StepOutcome outcome = planner.step(oldName, result.newName).outcome;
+        text.assign(shellQuoted(oldName)).append(" -> ").append(shellQuoted(result.newName));
+        if (outcome != StepOutcome::renamed) {
+            text.append("  # kept: ").append(whyKept(outcome));
+            status = 1;
+        }
+        printLine(stdout, text);
+        counter += result.counterAdvances ? 1 : 0;
+    }
+    return status;
+}
+
+int undoRun(const FileListModel& lines, const HeadlessCall& call, const std::string& where) {
+    HeadlessHost host(lines, call);
+    PosixFileSystem fileSystem;
+    const bool redo = call.action == HeadlessCall::Action::redo;
+    const UndoOutcome outcome = runUndo(host, fileSystem, tondril::journalFolder(),
+                                        redo ? JournalKind::undo : JournalKind::rename);
+    if (!outcome.ran) {
+        printError(
+            (redo ? "there is no undone run to make again in " : "there is no run to undo in ") +
+            where);
+        return 1;
+    }
+    if (const std::string report = undoReport(outcome); !report.empty()) {
+        printError(report);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int runHeadless(const HeadlessCall& call) {
+    std::setlocale(LC_ALL, ""); // names are quoted as printable in the user's locale
+    PosixFileSystem fileSystem;
+    const std::string where = call.folder.value_or(".");
+    if (call.folder) {
+        if (const Failure failure = fileSystem.setCurrentFolder(*call.folder);
+            failure != Failure::none) {
+            printError(where + ": " + failureText(failure));
+            return 1;
+        }
+    }
+    FileListModel lines;
+    if (call.action != HeadlessCall::Action::rename) {
+        return undoRun(lines, call, where);
+    }
+    // The window's own listing and order.
+    const FileListing listing = listFilesByMask(fileSystem, ".", call.mask);
+    if (listing.failure != Failure::none) {
+        printError(where + ": " + failureText(listing.failure));
+        return 1;
+    }
+    lines.setNames(listing.names);
+    if (call.dryRun) {
+        return printDryRun(lines, call);
+    }
+    HeadlessHost host(lines, call);
+    const RunOutcome outcome =
+        runRename(host, fileSystem, timeSettingsOf(QLocale::system()), localTimeOfDay());
+    std::fflush(stdout);
+    // What the window's boxes say after the run, in their order.
+    const std::optional<std::string> kept = keptNamesReport(outcome.keptNames);
+    for (const std::optional<std::string>& report : {outcome.failureReport, kept}) {
+        if (report) {
+            printError(*report);
+        }
+    }
+    return outcome.failureReport || kept ? 1 : 0;
+}
+
+} // namespace tondril

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace tondril {
+
+// Where runs keep their journals for undo: tondril in the user's state folder
+// ($XDG_STATE_HOME, by default ~/.local/state). Empty when neither is known.
+[[nodiscard]] std::string journalFolder();
+
+} // namespace tondril

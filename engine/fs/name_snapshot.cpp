@@ -1,0 +1,63 @@
+#include "engine/fs/name_snapshot.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <sys/stat.h>
+
+namespace tondril {
+
+std::uint64_t nameHash(std::string_view name) {
+    return std::hash<std::string_view>{}(name);
+}
+
+NameSnapshot NameSnapshot::ofCurrentFolder() {
+    NameSnapshot snapshot;
+    std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir("."), ::closedir);
+    struct stat status {};
+    if (!folder || ::fstat(::dirfd(folder.get()), &status) != 0) {
+        return snapshot;
+    }
+    snapshot.device_ = static_cast<std::uint64_t>(status.st_dev);
+    bool checked = false;
+    errno = 0;
+    while (const dirent* entry = ::readdir(folder.get())) {
+        snapshot.entries_.emplace_back(nameHash(entry->d_name), entry->d_ino);
+        // One regular file shows whether the listing's numbers are the files' own.
+        if (!checked && entry->d_type == DT_REG) {
+            checked = true;
+            snapshot.inodesHold_ = ::fstatat(::dirfd(folder.get()), entry->d_name, &status,
+                                             AT_SYMLINK_NOFOLLOW) == 0 &&
+                                   status.st_ino == entry->d_ino &&
+                                   static_cast<std::uint64_t>(status.st_dev) == snapshot.device_;
+        }
+        errno = 0;
+    }
+    snapshot.complete_ = errno == 0;
+    std::sort(snapshot.entries_.begin(), snapshot.entries_.end());
+    return snapshot;
+}
+
+NameSnapshot::Sighting NameSnapshot::look(std::string_view name) const {
+    if (!complete_) {
+        return {};
+    }
+    const std::uint64_t hash = nameHash(name);
+    const auto first = std::lower_bound(entries_.begin(), entries_.end(),
+                                        std::pair<std::uint64_t, std::uint64_t>(hash, 0));
+    if (first == entries_.end() || first->first != hash) {
+        return {Sighting::free, {}};
+    }
+    // Two names of one hash, or numbers that are not the files' own: only a look on disk
+    // can tell.
+    const bool alone = first + 1 == entries_.end() || (first + 1)->first != hash;
+    if (!alone || !inodesHold_) {
+        return {};
+    }
+    return {Sighting::seen, {device_, first->second}};
+}
+
+} // namespace tondril

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/fs/file_identity.hpp"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tondril {
+
+// The entries of a folder at one moment, kept as name hashes with inode numbers, sixteen
+// bytes an entry: it tells for sure that no entry had a name, and which file an entry was,
+// so that a run's look-ups cost no system call each.
+class NameSnapshot {
+public:
+    // The current folder's entries; when it cannot be read, every name is to be looked up.
+    [[nodiscard]] static NameSnapshot ofCurrentFolder();
+
+    struct Sighting {
+        enum State { free, seen, unknown } state = unknown; // unknown: look on disk
+        FileIdentity file;                                  // for seen
+    };
+    [[nodiscard]] Sighting look(std::string_view name) const;
+
+private:
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> entries_; // hash and inode, sorted
+    std::uint64_t device_ = 0;
+    bool complete_ = false;
+    // Whether the listing's inode numbers are the files' own, as a look on disk would give
+    // them; some file systems number listings apart.
+    bool inodesHold_ = false;
+};
+
+[[nodiscard]] std::uint64_t nameHash(std::string_view name);
+
+} // namespace tondril

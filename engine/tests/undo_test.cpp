@@ -1,0 +1,165 @@
+#include "engine/rename_run.hpp"
+#include "engine/run_journal.hpp"
+#include "engine/tests/support/folder_snapshot.hpp"
+#include "engine/tests/support/run_fixture.hpp"
+#include "engine/undo_run.hpp"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace tondril {
+namespace {
+
+using test::createFiles;
+using test::exists;
+using test::filesIn;
+using test::readFile;
+
+// A window stand-in whose runs keep their journals beside the folder they rename in.
+class JournallingHost : public test::RecordingHost {
+public:
+    std::string journals;
+    std::string journalFolder() const override { return journals; }
+};
+
+class Undo : public ::testing::Test {
+protected:
+    Undo() {
+        std::filesystem::create_directory("work");
+        std::filesystem::current_path("work");
+        host.journals = (folder.path() / "state").string();
+    }
+
+    void run() { (void)runRename(host, posix, test::germanClock, {14, 5, 9}); }
+    UndoOutcome undo(JournalKind kind = JournalKind::rename) {
+        host.statusLines.clear();
+        host.events.clear();
+        return runUndo(host, posix, host.journals, kind);
+    }
+
+    test::TempFolder folder;
+    PosixFileSystem posix;
+    JournallingHost host;
+};
+
+TEST_F(Undo, GivesEveryNameBackLastFirstAndLeavesTheBackupAlone) {
+    createFiles({"a.txt", "b.txt", "c.txt"});
+    const auto before = filesIn(".");
+    host.selectAll({"a.txt", "b.txt", "c.txt"});
+    host.backup = true;
+    run();
+    ASSERT_TRUE(exists("3-c.txt"));
+    const auto backup = filesIn(test::backupFolder);
+
+    const UndoOutcome outcome = undo();
+    EXPECT_TRUE(outcome.ran);
+    EXPECT_EQ(outcome.givenBack, 3u);
+    EXPECT_TRUE(outcome.kept.empty());
+    EXPECT_EQ(undoReport(outcome), "");
+    EXPECT_EQ(filesIn("."), before);
+    EXPECT_EQ(filesIn(test::backupFolder), backup);
+    EXPECT_EQ(host.statusLines,
+              (std::vector<std::string>{" RENAME 3-c.txtto : c.txt", " RENAME 2-b.txtto : b.txt",
+                                        " RENAME 1-a.txtto : a.txt", " DONE"}));
+    EXPECT_EQ(host.events, (std::vector<std::string>{"ok off", "busy", "steps", "status", "status",
+                                                     "status now", "steps done", "restore",
+                                                     "status now", "ok on", "folders", "files"}));
+}
+
+TEST_F(Undo, IsItselfUndoneByRedo) {
+    createFiles({"a.txt", "b.txt"});
+    host.selectAll({"a.txt", "b.txt"});
+    run();
+    const auto renamed = filesIn(".");
+    // Nothing to redo before an undo, and nothing to undo twice.
+    EXPECT_FALSE(undo(JournalKind::undo).ran);
+    EXPECT_TRUE(host.events.empty());
+    ASSERT_TRUE(undo().ran);
+    EXPECT_FALSE(undo().ran);
+    EXPECT_EQ(undo(JournalKind::undo).givenBack, 2u);
+    EXPECT_EQ(filesIn("."), renamed);
+    EXPECT_EQ(host.statusLines.front(), " RENAME a.txtto : 1-a.txt");
+    EXPECT_EQ(undo().givenBack, 2u);
+    EXPECT_TRUE(exists("a.txt") && exists("b.txt"));
+}
+
+TEST_F(Undo, NeverReplacesAFileThatTookAnOldNameAndSaysSo) {
+    createFiles({"a.txt", "b.txt"});
+    host.selectAll({"a.txt", "b.txt"});
+    run();
+    test::writeFile("a.txt", "newcomer");
+    const UndoOutcome outcome = undo();
+    EXPECT_EQ(outcome.givenBack, 1u);
+    ASSERT_EQ(outcome.kept.size(), 1u);
+    EXPECT_EQ(outcome.kept[0].reason, KeptReason::nameTaken);
+    EXPECT_EQ(readFile("a.txt"), "newcomer");
+    EXPECT_EQ(readFile("1-a.txt"), "a.txt");
+    EXPECT_EQ(readFile("b.txt"), "b.txt");
+    EXPECT_EQ(undoReport(outcome), "1 file could not be given back its old name: "
+                                   "1-a.txt \xe2\x86\x92 a.txt (the old name is taken now)");
+}
+
+TEST_F(Undo, LeavesFilesThatAreGoneOrNoLongerTheRunsAndSaysSo) {
+    createFiles({"a.txt", "b.txt", "c.txt"});
+    host.selectAll({"a.txt", "b.txt", "c.txt"});
+    run();
+    std::filesystem::remove("1-a.txt");
+    // Another file under the name the run gave: not the file the run renamed.
+    std::filesystem::rename("2-b.txt", "b-moved.txt");
+    test::writeFile("2-b.txt", "impostor");
+    const UndoOutcome outcome = undo();
+    EXPECT_EQ(outcome.givenBack, 1u);
+    ASSERT_EQ(outcome.kept.size(), 2u);
+    EXPECT_EQ(outcome.kept[0].reason, KeptReason::fileGone);
+    EXPECT_EQ(outcome.kept[0].name, "2-b.txt");
+    EXPECT_EQ(outcome.kept[1].name, "1-a.txt");
+    EXPECT_EQ(readFile("2-b.txt"), "impostor");
+    EXPECT_FALSE(exists("b.txt"));
+    EXPECT_EQ(readFile("c.txt"), "c.txt");
+    EXPECT_EQ(host.statusLines, (std::vector<std::string>{" RENAME 3-c.txtto : c.txt", " DONE"}));
+}
+
+// A run cut short: the files it never reached still have their names and are left alone.
+TEST_F(Undo, GivesBackExactlyWhatAHalfDoneRunRenamed) {
+    createFiles({"a.txt", "b.txt", "c.txt"});
+    const auto before = filesIn(".");
+    host.selectAll({"a.txt", "b.txt", "c.txt"});
+    run();
+    std::filesystem::rename("3-c.txt", "c.txt"); // as though the run had ended before c.txt
+    const UndoOutcome outcome = undo();
+    EXPECT_EQ(outcome.givenBack, 2u);
+    EXPECT_TRUE(outcome.kept.empty());
+    EXPECT_EQ(filesIn("."), before);
+}
+
+TEST_F(Undo, FollowsTheFolderWhenItWasRenamed) {
+    createFiles({"a.txt"});
+    host.selectAll({"a.txt"});
+    run();
+    std::filesystem::current_path("..");
+    std::filesystem::rename("work", "moved");
+    std::filesystem::current_path("moved");
+    EXPECT_EQ(undo().givenBack, 1u);
+    EXPECT_EQ(readFile("a.txt"), "a.txt");
+}
+
+// The journal foresees the run's own order: a name freed earlier in the run is taken by a
+// later file, and a file listed twice is moved once.
+TEST_F(Undo, UndoesAChainInTheRunsOrderAndSkipsWhatTheRunCouldNotMove) {
+    test::writeFile("2", "two");
+    test::writeFile("z", "zed");
+    test::writeFile("x.txt", "x");
+    const auto before = filesIn(".");
+    host.selectAll({"2", "z", "x.txt", "x.txt"});
+    host.pattern = "#"; // 2 -> 1, z -> 2 (freed just before), x.txt -> 3.txt, then gone
+    run();
+    ASSERT_EQ(readFile("2"), "zed");
+    ASSERT_EQ(readFile("3.txt"), "x");
+    const UndoOutcome outcome = undo();
+    EXPECT_EQ(outcome.givenBack, 3u);
+    EXPECT_TRUE(outcome.kept.empty());
+    EXPECT_EQ(filesIn("."), before);
+}
+
+} // namespace
+} // namespace tondril
