@@ -171,12 +171,13 @@ void benchCommandLine(const std::string& root, std::size_t count, const std::str
     };
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     bool failed = false;
-    const Side run{freshFolder, [&] {
-                       failed |= !runProgram({program, "--rename", "#-*", "--no-backup",
-                                              folder->path()});
-                   }};
-    const Side reference{freshFolder,
-                         [&] { failed |= !runProgram({self, "raw-rename", folder->path()}); }};
+    const Side run{
+        freshFolder, [&] {
+            failed |= !runProgram({program, "--rename", "#-*", "--no-backup", folder->path()});
+        }};
+    const Side reference{freshFolder, [&] {
+                             failed |= !runProgram({self, "raw-rename", folder->path()});
+                         }};
     const Medians medians = compareMedians(repetitions, run, reference);
     folder.reset();
     if (failed) {
