@@ -14,6 +14,7 @@
 
 #include <QLocale>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 
 namespace tondril {
@@ -86,6 +87,7 @@ int undoRun(const FileListModel& lines, const HeadlessCall& call, const std::str
     const bool redo = call.action == HeadlessCall::Action::redo;
     const UndoOutcome outcome = runUndo(host, fileSystem, tondril::journalFolder(),
                                         redo ? JournalKind::undo : JournalKind::rename);
+    std::fflush(stdout); // the status lines come before the report
     if (!outcome.ran) {
         printError(
             (redo ? "there is no undone run to make again in " : "there is no run to undo in ") +
@@ -99,10 +101,7 @@ int undoRun(const FileListModel& lines, const HeadlessCall& call, const std::str
     return 0;
 }
 
-} // namespace
-
-int runHeadless(const HeadlessCall& call) {
-    std::setlocale(LC_ALL, ""); // names are quoted as printable in the user's locale
+int runCall(const HeadlessCall& call) {
     PosixFileSystem fileSystem;
     const std::string where = call.folder.value_or(".");
     if (call.folder) {
@@ -138,6 +137,21 @@ int runHeadless(const HeadlessCall& call) {
         }
     }
     return outcome.failureReport || kept ? 1 : 0;
+}
+
+} // namespace
+
+int runHeadless(const HeadlessCall& call) {
+    std::setlocale(LC_ALL, ""); // names are quoted as printable in the user's locale
+    // A reader that goes away (| head) must not end the run half-way; what could not be
+    // written is told by the exit status.
+    std::signal(SIGPIPE, SIG_IGN);
+    const int status = runCall(call);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        printError("the status lines could not all be written to standard output");
+        return 1;
+    }
+    return status;
 }
 
 } // namespace tondril
