@@ -57,7 +57,8 @@ Failure journalRenames(const std::string& stateFolder, const PreparedPattern& pa
                 std::equal_range(runNames.begin(), runNames.end(), nameHash(name));
             return last - first > 1;
         });
-    JournalWriter journal(stateFolder, JournalKind::rename, folder->path, folder->identity);
+    JournalWriter journal(stateFolder, JournalKind::rename, folder->path, folder->identity,
+                          folder->born);
     std::int32_t counter = startNumber;
     for (const std::string_view oldName : names) {
         const RenameResult result = applyRule(pattern, oldName, counter);

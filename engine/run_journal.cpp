@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +14,9 @@ namespace tondril {
 namespace {
 
 constexpr std::string_view magic = "TONDRILJ";
-constexpr std::uint8_t formatVersion = 1;
+constexpr std::uint8_t formatVersion = 2;
+// Far beyond the journal of a run of several million files.
+constexpr std::size_t largestJournal = std::size_t{1} << 30;
 constexpr std::size_t headerSize = magic.size() + 2; // the magic, the version, the kind
 
 // FNV-1a: enough to tell a damaged journal from a whole one.
@@ -44,12 +45,13 @@ void putIdentity(std::string& out, FileIdentity identity) {
 }
 
 void putHeader(std::string& out, JournalKind kind, std::string_view folder,
-               FileIdentity folderIdentity) {
+               FileIdentity folderIdentity, std::uint64_t folderBorn) {
     out.append(magic);
     out.push_back(static_cast<char>(formatVersion));
     out.push_back(static_cast<char>(kind));
     putText(out, folder);
     putIdentity(out, folderIdentity);
+    putNumber(out, folderBorn, 8);
 }
 
 void putEntry(std::string& out, std::string_view oldName, std::string_view newName,
@@ -138,6 +140,14 @@ Failure writeAll(int fd, std::string_view bytes) {
     return Failure::none;
 }
 
+// Journals are trusted only in a folder that no one else can write to: one planted by
+// another user could rename files in every folder of ours.
+bool isOurOwnFolder(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           status.st_uid == ::geteuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 // At most limit bytes of a file; none when it cannot be read.
 std::optional<std::string> readFile(const std::string& path, std::size_t limit) {
     FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
@@ -179,6 +189,7 @@ std::optional<RunJournal> decodeJournal(std::string_view bytes) {
     journal.kind = *kind;
     journal.folder = reader.text();
     journal.folderIdentity = reader.identity();
+    journal.folderBorn = reader.number(8);
     while (!reader.atEnd() && !reader.failed()) {
         JournalEntry entry;
         entry.oldName = reader.text();
@@ -201,15 +212,18 @@ std::string journalPath(const std::string& stateFolder, FileIdentity folder) {
 }
 
 JournalWriter::JournalWriter(std::string stateFolder, JournalKind kind, const std::string& folder,
-                             FileIdentity folderIdentity)
+                             FileIdentity folderIdentity, std::uint64_t folderBorn)
     : stateFolder_(std::move(stateFolder)), path_(journalPath(stateFolder_, folderIdentity)),
       temporary_(path_ + ".XXXXXX"), sum_(emptySum) {
     failure_ = makeFolders(stateFolder_);
+    if (failure_ == Failure::none && !isOurOwnFolder(stateFolder_)) {
+        failure_ = Failure::accessDenied;
+    }
     if (failure_ == Failure::none) {
         descriptor_ = ::mkostemp(temporary_.data(), O_CLOEXEC); // for its owner alone
         failure_ = descriptor_ < 0 ? lastFailure() : Failure::none;
     }
-    putHeader(buffer_, kind, folder, folderIdentity);
+    putHeader(buffer_, kind, folder, folderIdentity, folderBorn);
 }
 
 JournalWriter::~JournalWriter() {
@@ -270,18 +284,26 @@ Failure JournalWriter::finish() {
 }
 
 Failure saveJournal(const std::string& stateFolder, const RunJournal& journal) {
-    JournalWriter writer(stateFolder, journal.kind, journal.folder, journal.folderIdentity);
+    JournalWriter writer(stateFolder, journal.kind, journal.folder, journal.folderIdentity,
+                         journal.folderBorn);
     for (const JournalEntry& entry : journal.entries) {
         writer.add(entry.oldName, entry.newName, entry.file);
     }
     return writer.finish();
 }
 
-std::optional<RunJournal> loadJournal(const std::string& stateFolder, FileIdentity folder) {
+std::optional<RunJournal> loadJournal(const std::string& stateFolder, FileIdentity folder,
+                                      std::uint64_t folderBorn) {
+    if (!isOurOwnFolder(stateFolder)) {
+        return std::nullopt;
+    }
+    // A larger file is cut at the limit, and so fails its check sum.
     const std::optional<std::string> bytes =
-        readFile(journalPath(stateFolder, folder), std::numeric_limits<std::size_t>::max());
+        readFile(journalPath(stateFolder, folder), largestJournal);
     std::optional<RunJournal> journal = bytes ? decodeJournal(*bytes) : std::nullopt;
-    if (journal && journal->folderIdentity != folder) {
+    const bool bornElsewhen =
+        journal && journal->folderBorn != 0 && folderBorn != 0 && journal->folderBorn != folderBorn;
+    if (journal && (journal->folderIdentity != folder || bornElsewhen)) {
         return std::nullopt;
     }
     return journal;
@@ -306,7 +328,13 @@ std::optional<WorkFolder> currentWorkFolder() {
     if (!identity) {
         return std::nullopt;
     }
-    return WorkFolder{std::move(path), *identity};
+    struct statx status {};
+    std::uint64_t born = 0;
+    if (::statx(AT_FDCWD, ".", 0, STATX_BTIME, &status) == 0 && (status.stx_mask & STATX_BTIME)) {
+        born = static_cast<std::uint64_t>(status.stx_btime.tv_sec) * 1'000'000'000U +
+               status.stx_btime.tv_nsec;
+    }
+    return WorkFolder{std::move(path), *identity, born};
 }
 
 } // namespace tondril

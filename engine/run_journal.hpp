@@ -30,6 +30,9 @@ struct RunJournal {
     std::string folder; // the folder's path when the run began, as bytes
     FileIdentity folderIdentity;
     std::vector<JournalEntry> entries; // in the run's order
+    // When the folder was made, in nanoseconds, where the volume keeps it (else 0): a new
+    // folder that was given the number of a removed one is not taken for it.
+    std::uint64_t folderBorn = 0;
 
     friend bool operator==(const RunJournal&, const RunJournal&) = default;
 };
@@ -49,7 +52,7 @@ struct RunJournal {
 class JournalWriter {
 public:
     JournalWriter(std::string stateFolder, JournalKind kind, const std::string& folder,
-                  FileIdentity folderIdentity);
+                  FileIdentity folderIdentity, std::uint64_t folderBorn);
     ~JournalWriter();
     JournalWriter(const JournalWriter&) = delete;
     JournalWriter& operator=(const JournalWriter&) = delete;
@@ -77,8 +80,9 @@ private:
 // when missing. When writing fails, the folder's older journal is removed, so that it can
 // never stand for this run.
 [[nodiscard]] Failure saveJournal(const std::string& stateFolder, const RunJournal& journal);
-[[nodiscard]] std::optional<RunJournal> loadJournal(const std::string& stateFolder,
-                                                    FileIdentity folder);
+// None when the journal is not the folder's, or larger than any run makes one.
+[[nodiscard]] std::optional<RunJournal>
+loadJournal(const std::string& stateFolder, FileIdentity folder, std::uint64_t folderBorn = 0);
 // Reads only the journal's header: cheap enough for every change of folder.
 [[nodiscard]] std::optional<JournalKind> journalKind(const std::string& stateFolder,
                                                      FileIdentity folder);
@@ -87,6 +91,7 @@ private:
 struct WorkFolder {
     std::string path;
     FileIdentity identity;
+    std::uint64_t born = 0; // as RunJournal::folderBorn
 };
 [[nodiscard]] std::optional<WorkFolder> currentWorkFolder();
 

@@ -68,7 +68,8 @@ UndoOutcome runUndo(RunHost& host, FileSystem& fileSystem, const std::string& st
     if (!folder) {
         return outcome;
     }
-    const std::optional<RunJournal> journal = loadJournal(stateFolder, folder->identity);
+    const std::optional<RunJournal> journal =
+        loadJournal(stateFolder, folder->identity, folder->born);
     if (!journal || journal->kind != kind) {
         return outcome;
     }
@@ -77,7 +78,7 @@ UndoOutcome runUndo(RunHost& host, FileSystem& fileSystem, const std::string& st
     host.showBusyCursor();
     host.runFileSteps([&] {
         RunJournal undo{opposite(kind), folder->path, folder->identity,
-                        movesBack(*journal, outcome.kept)};
+                        movesBack(*journal, outcome.kept), folder->born};
         // Without its journal the undo could not be undone; it still gives the names back.
         (void)saveJournal(stateFolder, undo);
         moveAll(host, fileSystem, undo.entries, outcome);

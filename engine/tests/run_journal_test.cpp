@@ -44,6 +44,20 @@ TEST(RunJournal, KeepsEveryByteAndReadsNothingFromADamagedFile) {
     }
 }
 
+TEST(RunJournal, IsTrustedOnlyInAFolderOfOursAndOfItsOwnFolder) {
+    TempFolder folder;
+    RunJournal journal = sampleJournal(2);
+    journal.folderBorn = 7;
+    ASSERT_EQ(saveJournal(stateFolder(), journal), Failure::none);
+    EXPECT_EQ(loadJournal(stateFolder(), journal.folderIdentity, 7), journal);
+    // A folder made anew under the number of a removed one.
+    EXPECT_FALSE(loadJournal(stateFolder(), journal.folderIdentity, 8));
+    // A state folder that others can write to may hold a journal planted by them.
+    ASSERT_EQ(::chmod(stateFolder().c_str(), 0777), 0);
+    EXPECT_FALSE(loadJournal(stateFolder(), journal.folderIdentity, 7));
+    EXPECT_EQ(saveJournal(stateFolder(), journal), Failure::accessDenied);
+}
+
 TEST(RunJournal, IsForItsOwnerAloneInAStateFolderMadeForIt) {
     TempFolder folder;
     const RunJournal journal = sampleJournal(2);
@@ -93,7 +107,7 @@ TEST(RunJournal, IsReplacedInOneStep) {
 TEST(RunJournal, AJournalThatCannotBeWrittenLeavesNoOlderOne) {
     TempFolder folder;
     std::filesystem::create_directories(stateFolder());
-    test::ScopedMount tmpfs("tmpfs", stateFolder(), "tmpfs", 0, "size=64k");
+    test::ScopedMount tmpfs("tmpfs", stateFolder(), "tmpfs", 0, "size=64k,mode=0700");
     if (!tmpfs.mounted()) {
         GTEST_SKIP() << tmpfs.failure();
     }
