@@ -40,7 +40,10 @@ void PreviewWindow::follow(const QLineEdit* pattern, const QAbstractSlider* star
                            const QAbstractItemView* fileList) {
     connect(pattern, &QLineEdit::textChanged, this, &PreviewWindow::scheduleRefresh);
     connect(startNumber, &QAbstractSlider::valueChanged, this, &PreviewWindow::scheduleRefresh);
-    // A new filter or a re-read resets the file list's lines.
+    // A new filter or a re-read resets the file list's lines; the rows point into them, so
+    // they go at once and come back with the new lines.
+    connect(fileList->model(), &QAbstractItemModel::modelAboutToBeReset, &model_,
+            &PreviewModel::clear);
     connect(fileList->model(), &QAbstractItemModel::modelReset, this,
             &PreviewWindow::scheduleRefresh);
     connect(fileList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
