@@ -18,10 +18,6 @@ class EditMenu : public QMenu {
 public:
     EditMenu(std::string journals, QWidget* parent);
 
-    [[nodiscard]] QAction* undoAction() const { return undo_; }
-    [[nodiscard]] QAction* redoAction() const { return redo_; }
-    [[nodiscard]] QAction* previewAction() const { return preview_; }
-
 public Q_SLOTS:
     // Looks at the journal of the process's current folder.
     void updateForCurrentFolder();
