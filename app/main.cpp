@@ -1,13 +1,13 @@
-#include "app/command_line.hpp"
-#include "app/error_box.hpp"
-#include "app/headless_run.hpp"
-#include "app/help_viewer.hpp"
-#include "app/main_window.hpp"
-#include "app/no_display_message.hpp"
+#include "app/cli/command_line.hpp"
+#include "app/cli/command_line_run.hpp"
+#include "app/shared/error_box.hpp"
 #include "app/tondril_config.hpp"
-#include "app/toolkit_translations.hpp"
-#include "engine/failure_report.hpp"
+#include "app/window/help_viewer.hpp"
+#include "app/window/main_window.hpp"
+#include "app/window/no_display_message.hpp"
+#include "app/window/toolkit_translations.hpp"
 #include "engine/fs/posix_file_system.hpp"
+#include "engine/run/failure_report.hpp"
 
 #include <QApplication>
 #include <QIcon>
@@ -58,7 +58,7 @@ int main(int argc, char* argv[]) {
         return *commandLine.exitStatus;
     }
     if (commandLine.headless) {
-        return tondril::runHeadless(*commandLine.headless);
+        return tondril::runCommandLine(*commandLine.headless);
     }
     if (!mayHaveDisplay()) {
         reportNoDisplay();

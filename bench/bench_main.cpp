@@ -1,13 +1,13 @@
 // Speed of a whole run, of the backup step and of the file list, each beside a reference
 // measured in the same process. Run by bench/run; never part of the test suite.
-#include "app/byte_text.hpp"
-#include "app/file_list_box.hpp"
-#include "app/locale_order.hpp"
-#include "app/main_window.hpp"
+#include "app/lists/file_list_box.hpp"
+#include "app/shared/byte_text.hpp"
+#include "app/shared/locale_order.hpp"
+#include "app/window/main_window.hpp"
 #include "bench/fixture.hpp"
 #include "bench/measure.hpp"
 #include "bench/references.hpp"
-#include "engine/backup.hpp"
+#include "engine/backup/backup.hpp"
 #include "engine/fs/posix_file_system.hpp"
 
 #include <QApplication>

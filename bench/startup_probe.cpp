@@ -1,6 +1,6 @@
 // Starts either the Tondril window or an empty main window and ends at its first paint,
 // so that bench/run can time start-up to the first painted window as whole processes.
-#include "app/main_window.hpp"
+#include "app/window/main_window.hpp"
 
 #include <QApplication>
 #include <QMainWindow>

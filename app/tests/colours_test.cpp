@@ -2,10 +2,10 @@
 // what is behind it by at least 4.5:1 under a light, a dark and a high-contrast palette,
 // and so do the drawn focus frames. A picture of the window under each palette goes to
 // TONDRIL_ARTEFACTS.
-#include "app/help_viewer.hpp"
+#include "app/shared/window_palette.hpp"
 #include "app/tests/modal_box_closer.hpp"
 #include "app/tests/window_fixture.hpp"
-#include "app/window_palette.hpp"
+#include "app/window/help_viewer.hpp"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -136,7 +136,7 @@ void ColoursTest::everyTextStandsOut() {
                                        {QPalette::Text, QPalette::Base},
                                        {QPalette::HighlightedText, QPalette::Highlight}});
     }
-    for (const char* box : {"Edit1", "Edit2", "Edit3", "DirectoryListBox1", "FileListBox1"}) {
+    for (const char* box : {"Edit1", "Edit2", "Edit3", "FolderListBox1", "FileListBox1"}) {
         checkContrast(*control(box), {{QPalette::Text, QPalette::Base},
                                       {QPalette::HighlightedText, QPalette::Highlight}});
     }

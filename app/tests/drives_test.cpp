@@ -1,6 +1,6 @@
 // The drives read from a table of mount lines, as /proc/self/mounts gives them, with the
 // labels of a folder of label links as /dev/disk/by-label holds them.
-#include "app/drives.hpp"
+#include "app/lists/drives.hpp"
 
 #include <QDir>
 #include <QFile>

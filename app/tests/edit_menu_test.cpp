@@ -1,11 +1,11 @@
 // The Edit menu: undo and redo of a run in the window, and the preview's rows against
 // what the run then does.
-#include "app/edit_menu.hpp"
-#include "app/file_list_box.hpp"
-#include "app/preview_window.hpp"
-#include "app/start_number_scroll_bar.hpp"
+#include "app/lists/file_list_box.hpp"
+#include "app/preview/preview_window.hpp"
 #include "app/tests/modal_box_closer.hpp"
 #include "app/tests/window_fixture.hpp"
+#include "app/window/edit_menu.hpp"
+#include "app/window/start_number_scroll_bar.hpp"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 // Every text of the window shows whole, descenders included, whatever face fontconfig
 // takes for sans-serif: run once as the machine has it and once under a private
 // configuration for each of two other default faces (TONDRIL_DEFAULT_SANS says which).
-#include "app/directory_list_box.hpp"
-#include "app/file_list_box.hpp"
+#include "app/lists/file_list_box.hpp"
+#include "app/lists/folder_list_box.hpp"
 #include "app/tests/window_fixture.hpp"
 
 #include <QFontInfo>
@@ -58,8 +58,7 @@ void FontsTest::everyTextFitsItsControl() {
          fixture.control<QPushButton>("Button1")->height());
     for (const QListView* list :
          {static_cast<QListView*>(fixture.control<tondril::FileListBox>("FileListBox1")),
-          static_cast<QListView*>(
-              fixture.control<tondril::DirectoryListBox>("DirectoryListBox1"))}) {
+          static_cast<QListView*>(fixture.control<tondril::FolderListBox>("FolderListBox1"))}) {
         const QRect line = list->visualRect(list->model()->index(0, 0));
         fits(list, list->model()->index(0, 0).data().toString(), list->viewport()->width(),
              line.height());

@@ -1,13 +1,13 @@
 // What a keyboard user and a screen reader meet: names and descriptions, focus stops that
 // show, folder lines found by typing, tooltips on cut names, the help window's keys, and a
 // close request while a run goes on.
-#include "app/directory_list_box.hpp"
-#include "app/drive_combo_box.hpp"
-#include "app/file_list_box.hpp"
-#include "app/help_viewer.hpp"
-#include "app/start_number_scroll_bar.hpp"
+#include "app/lists/drive_combo_box.hpp"
+#include "app/lists/file_list_box.hpp"
+#include "app/lists/folder_list_box.hpp"
 #include "app/tests/modal_box_closer.hpp"
 #include "app/tests/window_fixture.hpp"
+#include "app/window/help_viewer.hpp"
+#include "app/window/start_number_scroll_bar.hpp"
 
 #include <QDir>
 #include <QFile>
@@ -36,13 +36,13 @@ private Q_SLOTS:
 
 void KeyboardAndReaderTest::everyControlHasANameAndADescription() {
     WindowFixture fixture;
-    for (const char* name : {"DriveComboBox1", "DirectoryListBox1", "FileListBox1", "Edit1",
-                             "Edit2", "Button1", "Edit3", "ScrollBar1", "Panel1", "CheckBox1"}) {
+    for (const char* name : {"DriveComboBox1", "FolderListBox1", "FileListBox1", "Edit1", "Edit2",
+                             "Button1", "Edit3", "ScrollBar1", "Panel1", "CheckBox1"}) {
         const auto* control = fixture.form().findChild<QWidget*>(QString::fromLatin1(name));
         QVERIFY2(!control->accessibleName().isEmpty(), name);
         QVERIFY2(!control->accessibleDescription().isEmpty(), name);
     }
-    QCOMPARE(fixture.control<tondril::DirectoryListBox>("DirectoryListBox1")->accessibleName(),
+    QCOMPARE(fixture.control<tondril::FolderListBox>("FolderListBox1")->accessibleName(),
              QStringLiteral("Folders"));
     QCOMPARE(fixture.control<tondril::FileListBox>("FileListBox1")->accessibleName(),
              QStringLiteral("Files"));
@@ -67,7 +67,7 @@ void KeyboardAndReaderTest::everyFocusStopIsAVisibleControlThatShowsItsFocus() {
         stops << focused->objectName();
         QTest::keyClick(focused, Qt::Key_Tab);
     }
-    QCOMPARE(stops, (QStringList{"DriveComboBox1", "DirectoryListBox1", "FileListBox1", "Edit1",
+    QCOMPARE(stops, (QStringList{"DriveComboBox1", "FolderListBox1", "FileListBox1", "Edit1",
                                  "Edit2", "Button1", "Edit3", "ScrollBar1", "CheckBox1"}));
 
     fixture.control<QLineEdit>("Edit1")->setFocus();
@@ -88,8 +88,7 @@ void KeyboardAndReaderTest::folderLinesAreBareNamesFoundByTyping() {
     }
     QVERIFY(QDir().mkpath(deep + "/Photos"));
     QVERIFY(QDir().mkpath(deep + "/Papers"));
-    tondril::DirectoryListBox& folders =
-        *fixture.control<tondril::DirectoryListBox>("DirectoryListBox1");
+    tondril::FolderListBox& folders = *fixture.control<tondril::FolderListBox>("FolderListBox1");
     folders.openFolder("/", deep.toStdString());
     for (int row = 0; row < folders.count(); ++row) {
         const QString text = folders.item(row)->text();

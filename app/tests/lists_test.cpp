@@ -1,8 +1,8 @@
 // The drive, folder and file lists: mask, sorting, selection, and folders that cannot be
 // entered.
-#include "app/directory_list_box.hpp"
-#include "app/drive_combo_box.hpp"
-#include "app/file_list_box.hpp"
+#include "app/lists/drive_combo_box.hpp"
+#include "app/lists/file_list_box.hpp"
+#include "app/lists/folder_list_box.hpp"
 #include "app/tests/modal_box_closer.hpp"
 #include "app/tests/window_fixture.hpp"
 #include "engine/fs/posix_file_system.hpp"
@@ -114,20 +114,18 @@ void ListsTest::selectionFlagsFollowClicks() {
 void ListsTest::enteringAVanishedFolderReportsAndStays() {
     WindowFixture fixture({"a.txt"});
     QDir(fixture.path({})).mkdir("sub");
-    fixture.control<tondril::DirectoryListBox>("DirectoryListBox1")->reread();
-    const std::string before =
-        fixture.control<tondril::DirectoryListBox>("DirectoryListBox1")->folder();
-    QList<QListWidgetItem*> sub = fixture.control<tondril::DirectoryListBox>("DirectoryListBox1")
+    fixture.control<tondril::FolderListBox>("FolderListBox1")->reread();
+    const std::string before = fixture.control<tondril::FolderListBox>("FolderListBox1")->folder();
+    QList<QListWidgetItem*> sub = fixture.control<tondril::FolderListBox>("FolderListBox1")
                                       ->findItems("sub", Qt::MatchEndsWith);
     QCOMPARE(sub.size(), 1);
-    fixture.control<tondril::DirectoryListBox>("DirectoryListBox1")->setCurrentItem(sub.front());
+    fixture.control<tondril::FolderListBox>("FolderListBox1")->setCurrentItem(sub.front());
     QVERIFY(QDir(fixture.path("sub")).removeRecursively());
 
     ModalBoxCloser boxes;
-    QTest::keyClick(fixture.control<tondril::DirectoryListBox>("DirectoryListBox1"),
-                    Qt::Key_Return);
+    QTest::keyClick(fixture.control<tondril::FolderListBox>("FolderListBox1"), Qt::Key_Return);
     QCOMPARE(boxes.texts, QStringList{"Datei nicht gefunden."});
-    QCOMPARE(fixture.control<tondril::DirectoryListBox>("DirectoryListBox1")->folder(), before);
+    QCOMPARE(fixture.control<tondril::FolderListBox>("FolderListBox1")->folder(), before);
     QCOMPARE(QDir::currentPath(), QDir(fixture.path({})).canonicalPath());
     QCOMPARE(fixture.fileLines(), QStringList{"a.txt"});
 }
@@ -138,8 +136,7 @@ void ListsTest::aRunInAVanishedFolderReportsOnceAndLeavesNoLines() {
     WindowFixture fixture({"a.txt"});
     QDir(fixture.path({})).mkdir("sub");
     writeFile(fixture.path("sub/a.txt"), "inner");
-    tondril::DirectoryListBox& folders =
-        *fixture.control<tondril::DirectoryListBox>("DirectoryListBox1");
+    tondril::FolderListBox& folders = *fixture.control<tondril::FolderListBox>("FolderListBox1");
     folders.reread();
     folders.setCurrentItem(folders.findItems("sub", Qt::MatchEndsWith).front());
     QTest::keyClick(&folders, Qt::Key_Return);
@@ -169,8 +166,7 @@ void ListsTest::folderListOpensByEnterAndDoubleClick() {
     WindowFixture fixture({"top.txt"});
     QDir(fixture.path({})).mkpath("sub/deeper");
     writeFile(fixture.path("sub/inner.txt"), "inner");
-    tondril::DirectoryListBox& folders =
-        *fixture.control<tondril::DirectoryListBox>("DirectoryListBox1");
+    tondril::FolderListBox& folders = *fixture.control<tondril::FolderListBox>("FolderListBox1");
     folders.reread();
     folders.setCurrentItem(folders.findItems("sub", Qt::MatchEndsWith).front());
     QCOMPARE(fixture.fileLines(), QStringList{"top.txt"}); // a highlight alone opens nothing
@@ -192,7 +188,7 @@ void ListsTest::driveKeepsItsLastFolderAndAFailedChangeStays() {
     QDir(second.path()).mkdir("sub");
     const std::string missing = first.path().toStdString() + "-gone";
     tondril::PosixFileSystem fileSystem;
-    tondril::DirectoryListBox folders(fileSystem);
+    tondril::FolderListBox folders(fileSystem);
     const auto fixed = [](std::string path) {
         return tondril::Drive{std::move(path), tondril::DriveKind::fixed, {}};
     };

@@ -1,7 +1,7 @@
 // The file list's order, made from sort keys kept in one block, is the order of the
 // toolkit's own collator, case ignored, in every locale; equal names keep their order.
-#include "app/byte_text.hpp"
-#include "app/locale_order.hpp"
+#include "app/shared/byte_text.hpp"
+#include "app/shared/locale_order.hpp"
 
 #include <QCollator>
 #include <QTest>

@@ -1,6 +1,6 @@
 // The time settings read from a locale's own formats.
-#include "app/locale_time_settings.hpp"
-#include "engine/backup.hpp"
+#include "app/shared/locale_time_settings.hpp"
+#include "engine/backup/backup.hpp"
 
 #include <QTest>
 

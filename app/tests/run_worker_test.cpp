@@ -1,9 +1,9 @@
 // The run's worker and its input filter: which events a run drops and which pass, input
 // to a box opened during a run, an exception of the steps carried across, and a wait that
 // a quit cannot end early.
-#include "app/run_input_filter.hpp"
-#include "app/run_worker.hpp"
-#include "app/status_line.hpp"
+#include "app/run/run_input_filter.hpp"
+#include "app/run/run_worker.hpp"
+#include "app/run/status_line.hpp"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -73,7 +73,7 @@ void ScaleTest::everyListKeepsAVisibleEdge() {
     const QImage image = canvas->grab().toImage();
     QCOMPARE(image.width(), qRound(canvas->width() * scale));
     const QRgb background = form.palette().color(QPalette::Window).rgb();
-    for (const char* name : {"DriveComboBox1", "DirectoryListBox1", "FileListBox1"}) {
+    for (const char* name : {"DriveComboBox1", "FolderListBox1", "FileListBox1"}) {
         const QRect list = form.findChild<QWidget*>(QString::fromLatin1(name))->geometry();
         for (const auto& [side, sideName] :
              {std::pair{Qt::LeftEdge, "left"}, std::pair{Qt::RightEdge, "right"},

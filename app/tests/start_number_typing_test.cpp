@@ -1,5 +1,5 @@
 // The start number typed as digits on the start-number bar, beside the keys it had.
-#include "app/start_number_scroll_bar.hpp"
+#include "app/window/start_number_scroll_bar.hpp"
 
 #include <QApplication>
 #include <QSignalSpy>

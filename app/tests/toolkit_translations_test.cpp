@@ -1,6 +1,6 @@
 // Under a German locale the toolkit's own texts are German, and Tondril's stay as they are.
 #include "app/tests/window_fixture.hpp"
-#include "app/toolkit_translations.hpp"
+#include "app/window/toolkit_translations.hpp"
 
 #include <QAction>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "app/tests/window_fixture.hpp"
 
-#include "app/directory_list_box.hpp"
-#include "app/file_list_box.hpp"
+#include "app/lists/file_list_box.hpp"
+#include "app/lists/folder_list_box.hpp"
 
 #include <QDir>
 #include <QFile>
@@ -35,10 +35,8 @@ QStringList WindowFixture::fileLines() const {
 
 QStringList WindowFixture::folderLines() const {
     QStringList lines;
-    for (int row = 0; row < control<tondril::DirectoryListBox>("DirectoryListBox1")->count();
-         ++row) {
-        lines
-            << control<tondril::DirectoryListBox>("DirectoryListBox1")->item(row)->text().trimmed();
+    for (int row = 0; row < control<tondril::FolderListBox>("FolderListBox1")->count(); ++row) {
+        lines << control<tondril::FolderListBox>("FolderListBox1")->item(row)->text().trimmed();
     }
     return lines;
 }

@@ -1,12 +1,12 @@
 // The window as a whole: its frame and controls, the start number, the backup switch,
 // a rename run from OK to the fresh lists, help and quit.
-#include "app/directory_list_box.hpp"
-#include "app/drive_combo_box.hpp"
-#include "app/file_list_box.hpp"
-#include "app/help_viewer.hpp"
-#include "app/start_number_scroll_bar.hpp"
+#include "app/lists/drive_combo_box.hpp"
+#include "app/lists/file_list_box.hpp"
+#include "app/lists/folder_list_box.hpp"
 #include "app/tests/modal_box_closer.hpp"
 #include "app/tests/window_fixture.hpp"
+#include "app/window/help_viewer.hpp"
+#include "app/window/start_number_scroll_bar.hpp"
 
 #include <QCheckBox>
 #include <QDir>
@@ -52,7 +52,7 @@ void WindowTest::controlsStandInTheirPlaces_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("rect");
     const std::pair<const char*, QRect> controls[] = {
-        {"DriveComboBox1", {11, 31, 200, 19}}, {"DirectoryListBox1", {11, 54, 200, 235}},
+        {"DriveComboBox1", {11, 31, 200, 19}}, {"FolderListBox1", {11, 54, 200, 235}},
         {"FileListBox1", {219, 31, 189, 257}}, {"Edit1", {267, 5, 140, 21}},
         {"Edit2", {42, 5, 168, 21}},           {"Button1", {10, 339, 395, 26}},
         {"Edit3", {11, 292, 395, 17}},         {"ScrollBar1", {212, 318, 13, 16}},
@@ -109,9 +109,9 @@ void WindowTest::frameAndMenu() {
                                 "  &Preview", "&Help", "  &Instruction"}));
 
     // Tab order follows the table.
-    const QStringList controls{"DriveComboBox1", "DirectoryListBox1", "FileListBox1", "Edit1",
-                               "Edit2",          "Button1",           "Edit3",        "ScrollBar1",
-                               "CheckBox1"};
+    const QStringList controls{"DriveComboBox1", "FolderListBox1", "FileListBox1",
+                               "Edit1",          "Edit2",          "Button1",
+                               "Edit3",          "ScrollBar1",     "CheckBox1"};
     QStringList order;
     QWidget* widget = fixture.control<tondril::DriveComboBox>("DriveComboBox1");
     do {

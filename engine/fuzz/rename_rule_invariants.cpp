@@ -1,6 +1,6 @@
 #include "engine/fuzz/rename_rule_invariants.hpp"
 
-#include "engine/rename_rule.hpp"
+#include "engine/rule/rename_rule.hpp"
 
 #include <algorithm>
 #include <string_view>

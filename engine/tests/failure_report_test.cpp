@@ -1,5 +1,5 @@
-#include "engine/failure_report.hpp"
 #include "engine/fs/failure.hpp"
+#include "engine/run/failure_report.hpp"
 #include "engine/tests/support/run_fixture.hpp"
 
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "engine/rename_rule.hpp"
+#include "engine/rule/rename_rule.hpp"
 
 #include <gtest/gtest.h>
 

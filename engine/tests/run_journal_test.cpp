@@ -1,4 +1,4 @@
-#include "engine/run_journal.hpp"
+#include "engine/journal/run_journal.hpp"
 #include "engine/tests/support/mounts.hpp"
 #include "engine/tests/support/temp_folder.hpp"
 

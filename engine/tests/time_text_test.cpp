@@ -1,5 +1,5 @@
-#include "engine/backup.hpp"
-#include "engine/time_text.hpp"
+#include "engine/backup/backup.hpp"
+#include "engine/backup/time_text.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "engine/rename_run.hpp"
-#include "engine/run_journal.hpp"
+#include "engine/journal/run_journal.hpp"
+#include "engine/run/rename_run.hpp"
+#include "engine/run/undo_run.hpp"
 #include "engine/tests/support/folder_snapshot.hpp"
 #include "engine/tests/support/run_fixture.hpp"
-#include "engine/undo_run.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/rename_run.hpp"
-#include "engine/run_host.hpp"
+#include "engine/run/rename_run.hpp"
+#include "engine/run/run_host.hpp"
 
 #include <string>
 #include <vector>

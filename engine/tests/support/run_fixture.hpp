@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/fs/posix_file_system.hpp"
-#include "engine/rename_run.hpp"
+#include "engine/run/rename_run.hpp"
 #include "engine/tests/support/recording_host.hpp"
 #include "engine/tests/support/temp_folder.hpp"
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/rule/rule_limits.hpp"
+
+#include <optional>
+#include <string>
+
+namespace tondril {
+
+// A run asked for on the command line, to be made without a window.
+struct CommandLineCall {
+    enum class Action { rename, undo, redo };
+
+    Action action = Action::rename;
+    std::string pattern; // bytes, as given
+    int startNumber = 1;
+    std::string mask{defaultFilter};
+    bool backup = true;
+    bool dryRun = false;
+    std::optional<std::string> folder; // the folder to work in; the current one by default
+};
+
+} // namespace tondril

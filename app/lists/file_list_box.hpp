@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/lists/file_list_model.hpp"
+#include "engine/fs/file_system.hpp"
+#include "engine/rule/rule_limits.hpp"
+#include "engine/run/run_host.hpp"
+
+#include <QListView>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tondril {
+
+// The file list: the regular files of its folder that the filter mask matches, sorted,
+// with extended selection. Reading it first makes its folder the current folder. Its lines
+// are always those of the current folder, or none.
+class FileListBox : public QListView {
+    Q_OBJECT
+
+public:
+    explicit FileListBox(FileSystem& fileSystem, QWidget* parent = nullptr);
+
+    void setFolder(const std::string& folder);
+    // Reads the list again only when the text differs from the mask it has.
+    void setMask(const QString& mask);
+    // False when the folder cannot be entered: that is reported and the list emptied.
+    bool reread(FileLines lines = FileLines::readAgain);
+
+    [[nodiscard]] int lineCount() const { return model_.rowCount(); }
+    [[nodiscard]] std::string_view line(int row) const { return model_.line(row); }
+    [[nodiscard]] bool isSelected(int row) const {
+        return selected_[static_cast<std::size_t>(row)] != 0;
+    }
+    [[nodiscard]] int selectedCount() const { return selectedCount_; }
+
+private:
+    void trackSelection(const QItemSelection& selected, const QItemSelection& deselected);
+    void clearSelectionFlags();
+
+    FileSystem& fileSystem_;
+    FileListModel model_;
+    std::string folder_;
+    std::string linesFolder_; // where the lines were read; empty when there are none
+    QString mask_ = QString::fromLatin1(defaultFilter);
+    // One flag per line, kept in step with the view's selection, so that asking a line's
+    // state costs nothing however large the selection.
+    std::vector<char> selected_;
+    int selectedCount_ = 0;
+};
+
+} // namespace tondril

@@ -1,0 +1,138 @@
+#include "app/preview/preview_model.hpp"
+
+#include "app/shared/byte_text.hpp"
+
+#include <QBrush>
+#include <QFont>
+#include <QPalette>
+
+namespace tondril {
+namespace {
+
+// Rows foreseen at a time beyond the one asked for: about a screen's worth.
+constexpr int foreseenAhead = 256;
+
+} // namespace
+
+PreviewModel::PreviewModel(const RunHost& window, QObject* parent)
+    : QAbstractTableModel(parent), window_(window) {
+    refresh();
+}
+
+void PreviewModel::refresh() {
+    beginResetModel();
+    lines_.clear();
+    lines_.reserve(static_cast<std::size_t>(window_.selectedCount()));
+    for (int line = 0, count = window_.lineCount(); line < count; ++line) {
+        if (window_.isSelected(line)) {
+            lines_.push_back(line);
+        }
+    }
+    const std::string pattern = window_.patternText();
+    pattern_ = preparePattern(pattern);
+    startNumber_ = window_.startNumber();
+    if (pattern.empty()) {
+        lines_.clear(); // an empty pattern starts no run
+    }
+    // The form alone decides whether the counter moves on; the rule says so for any line.
+    numbered_ = !lines_.empty() && applyRule(pattern_, oldName(0), startNumber_).counterAdvances;
+    outcomes_.clear();
+    planner_.reset();
+    endResetModel();
+}
+
+void PreviewModel::clear() {
+    beginResetModel();
+    lines_.clear();
+    outcomes_.clear();
+    planner_.reset();
+    endResetModel();
+}
+
+std::string_view PreviewModel::oldName(int row) const {
+    return window_.line(lines_[static_cast<std::size_t>(row)]);
+}
+
+std::string PreviewModel::newName(int row) const {
+    // Every line moves the counter on, whatever becomes of its move.
+    const std::int32_t counter = startNumber_ + (numbered_ ? row : 0);
+    return applyRule(pattern_, oldName(row), counter).newName;
+}
+
+void PreviewModel::foreseeUpTo(int row) const {
+    if (!planner_) {
+        planner_.emplace();
+    }
+    const int end = std::min(rowCount(), row + foreseenAhead);
+    for (auto next = static_cast<int>(outcomes_.size()); next < end; ++next) {
+        outcomes_.push_back(planner_->step(oldName(next), newName(next)).outcome);
+    }
+}
+
+StepOutcome PreviewModel::outcome(int row) const {
+    if (static_cast<std::size_t>(row) >= outcomes_.size()) {
+        foreseeUpTo(row);
+    }
+    return outcomes_[static_cast<std::size_t>(row)];
+}
+
+int PreviewModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(lines_.size());
+}
+
+int PreviewModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : columnCount_;
+}
+
+QVariant PreviewModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) {
+        return {};
+    }
+    const int row = index.row();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        switch (index.column()) {
+        case oldNameColumn:
+            return displayText(oldName(row));
+        case newNameColumn:
+            return displayText(newName(row));
+        default:
+            return QString::fromUtf8(whyKept(outcome(row)));
+        }
+    case Qt::ForegroundRole:
+        // A line the run leaves as it is stands back; the note says why.
+        if (outcome(row) != StepOutcome::renamed) {
+            return QPalette().brush(QPalette::Disabled, QPalette::Text);
+        }
+        return {};
+    case Qt::FontRole:
+        if (index.column() == newNameColumn && outcome(row) != StepOutcome::renamed) {
+            QFont font;
+            font.setStrikeOut(true);
+            return font;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant PreviewModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) {
+        return {};
+    }
+    if (orientation == Qt::Vertical) {
+        return {};
+    }
+    switch (section) {
+    case oldNameColumn:
+        return QStringLiteral("Old name");
+    case newNameColumn:
+        return QStringLiteral("New name");
+    default:
+        return QStringLiteral("Left as it is");
+    }
+}
+
+} // namespace tondril

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/rule/rename_rule.hpp"
+#include "engine/run/run_host.hpp"
+#include "engine/run/run_plan.hpp"
+
+#include <QAbstractTableModel>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace tondril {
+
+// The rows of the preview: for each selected line, in the run's order, the old name, the
+// new name the rule gives it, and why the run would leave it as it is. A row is made when
+// it is shown: the new name comes from the rule and the line's number alone, and what a
+// run would do is foreseen in the run's order only as far as the rows shown so far reach,
+// so a million selected lines cost a number each until they are looked at.
+class PreviewModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Column { oldNameColumn, newNameColumn, noteColumn, columnCount_ };
+
+    explicit PreviewModel(const RunHost& window, QObject* parent = nullptr);
+
+    // Reads the selection, the pattern and the start number again.
+    void refresh();
+    // Lets go of the lines, for as long as nobody looks.
+    void clear();
+
+    [[nodiscard]] StepOutcome outcome(int row) const;
+    [[nodiscard]] std::string newName(int row) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    [[nodiscard]] std::string_view oldName(int row) const;
+    void foreseeUpTo(int row) const;
+
+    const RunHost& window_;
+    std::vector<int> lines_; // the selected lines' numbers in the file list
+    PreparedPattern pattern_;
+    std::int32_t startNumber_ = 1;
+    bool numbered_ = false;
+    // What the run would do to the rows foreseen so far, and the state of the names then.
+    mutable std::vector<StepOutcome> outcomes_;
+    mutable std::optional<RunPlanner> planner_;
+};
+
+} // namespace tondril

@@ -1,0 +1,18 @@
+#include "app/shared/journal_folder.hpp"
+
+#include <cstdlib>
+
+namespace tondril {
+
+std::string journalFolder() {
+    // A relative XDG_STATE_HOME is to be ignored, as the base directory rules say.
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && state[0] == '/') {
+        return std::string(state) + "/tondril";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
+        return std::string(home) + "/.local/state/tondril";
+    }
+    return {};
+}
+
+} // namespace tondril

@@ -1,0 +1,49 @@
+#include "app/window/edit_menu.hpp"
+
+#include "app/shared/byte_text.hpp"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+namespace tondril {
+
+EditMenu::EditMenu(std::string journals, QWidget* parent)
+    : QMenu(QStringLiteral("&Edit"), parent), journals_(std::move(journals)) {
+    setObjectName(QStringLiteral("EditMenu"));
+    undo_ = addAction(QStringLiteral("&Undo Rename"), this,
+                      [this] { Q_EMIT undoRequested(JournalKind::rename); });
+    undo_->setObjectName(QStringLiteral("UndoRename1"));
+    undo_->setShortcut(QKeySequence::Undo);
+    redo_ = addAction(QStringLiteral("&Redo"), this,
+                      [this] { Q_EMIT undoRequested(JournalKind::undo); });
+    redo_->setObjectName(QStringLiteral("Redo1"));
+    redo_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    addSeparator();
+    preview_ = addAction(QStringLiteral("&Preview"), this, &EditMenu::previewRequested);
+    preview_->setObjectName(QStringLiteral("Preview1"));
+    preview_->setShortcut(QKeySequence(Qt::Key_F5));
+    // Another program may have renamed here since: look again whenever the menu opens.
+    connect(this, &QMenu::aboutToShow, this, &EditMenu::updateForCurrentFolder);
+    updateForCurrentFolder();
+}
+
+void EditMenu::updateForCurrentFolder() {
+    const std::optional<WorkFolder> folder = currentWorkFolder();
+    const std::optional<JournalKind> kind =
+        folder && !journals_.empty() ? journalKind(journals_, folder->identity) : std::nullopt;
+    undo_->setEnabled(kind == JournalKind::rename);
+    redo_->setEnabled(kind == JournalKind::undo);
+}
+
+void showUndoReport(QWidget* parent, const UndoOutcome& outcome) {
+    const std::string report = undoReport(outcome);
+    if (report.empty()) {
+        return;
+    }
+    QMessageBox box(QMessageBox::Information, QCoreApplication::applicationName(),
+                    displayText(report), QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("UndoReport"));
+    box.exec();
+}
+
+} // namespace tondril

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/journal/run_journal.hpp"
+#include "engine/run/undo_run.hpp"
+
+#include <QMenu>
+#include <string>
+
+class QAction;
+
+namespace tondril {
+
+// The Edit menu: Undo Rename (Ctrl+Z) and Redo (Ctrl+Shift+Z), each enabled when the
+// current folder's journal is of its kind, and Preview (F5).
+class EditMenu : public QMenu {
+    Q_OBJECT
+
+public:
+    EditMenu(std::string journals, QWidget* parent);
+
+public Q_SLOTS:
+    // Looks at the journal of the process's current folder.
+    void updateForCurrentFolder();
+
+Q_SIGNALS:
+    void undoRequested(tondril::JournalKind kind);
+    void previewRequested();
+
+private:
+    std::string journals_;
+    QAction* undo_;
+    QAction* redo_;
+    QAction* preview_;
+};
+
+// After an undo, one box that names the files that could not be given their names back.
+void showUndoReport(QWidget* parent, const UndoOutcome& outcome);
+
+} // namespace tondril

@@ -1,0 +1,372 @@
+#include "app/window/main_window.hpp"
+
+#include "app/lists/drive_combo_box.hpp"
+#include "app/lists/file_list_box.hpp"
+#include "app/lists/folder_list_box.hpp"
+#include "app/lists/list_edges.hpp"
+#include "app/preview/preview_window.hpp"
+#include "app/run/run_worker.hpp"
+#include "app/shared/byte_text.hpp"
+#include "app/shared/error_box.hpp"
+#include "app/shared/journal_folder.hpp"
+#include "app/shared/locale_time_settings.hpp"
+#include "app/shared/window_palette.hpp"
+#include "app/tondril_config.hpp"
+#include "app/window/edit_menu.hpp"
+#include "app/window/help_viewer.hpp"
+#include "app/window/start_number_scroll_bar.hpp"
+#include "engine/rule/rule_limits.hpp"
+#include "engine/run/rename_run.hpp"
+#include "engine/run/undo_run.hpp"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScrollArea>
+#include <filesystem>
+
+using namespace tondril;
+
+namespace {
+
+// Exactly the area the controls cover; scroll bars show only below this size.
+constexpr QSize canvasSize(408, 365);
+// The client area below the menu bar that the window had where it was first made, whatever
+// the window manager's frame and the menu bar's height are here.
+constexpr QSize clientSize(413, 370);
+constexpr QPoint windowPlace(213, 78);
+
+QFont windowFont() {
+    // DejaVu Sans comes with the program, so the desktop's default face, often one with
+    // taller lines, never stands in for the face the sizes were made for.
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(11);
+    font.setStretch(QFont::Condensed);
+    return font;
+}
+
+template <typename Control> Control* place(Control* control, const char* name, QRect rect) {
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(rect);
+    return control;
+}
+
+// Asked when the user wants to close while a run has not moved for a while.
+bool userQuitsStalledRun(QWidget* parent) {
+    QMessageBox question(
+        QMessageBox::Question, QCoreApplication::applicationName(),
+        QStringLiteral("The run has been waiting on one file for a few seconds; its drive "
+                       "may not be answering.\n\nQuit now? The files renamed so far keep "
+                       "their new names, and the rest keep their old ones."),
+        QMessageBox::Yes | QMessageBox::No, parent);
+    question.setObjectName(QStringLiteral("QuitQuestion"));
+    question.setDefaultButton(QMessageBox::No);
+    return question.exec() == QMessageBox::Yes;
+}
+
+std::string currentFolder() {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? std::string("/") : folder.string();
+}
+
+} // namespace
+
+MainWindow::MainWindow(QString helpFile, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      timeSettings_(timeSettingsOf(QLocale::system())), helpFile_(std::move(helpFile)) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Tondril - visit %1 for more freeware")
+                       .arg(QString::fromUtf8(config::webAddress)));
+    setFont(windowFont());
+    move(windowPlace);
+
+    auto* scrollArea = new QScrollArea(this);
+    scrollArea->setObjectName(QStringLiteral("ScrollArea"));
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setFocusPolicy(Qt::NoFocus); // no tab stop without a control to show it
+    auto* canvas = new QWidget;
+    canvas->setFixedSize(canvasSize);
+    createControls(canvas);
+    scrollArea->setWidget(canvas);
+    setCentralWidget(scrollArea);
+    createMenu();
+    resize(clientSize.width(), clientSize.height() + menuBar()->sizeHint().height());
+    // No larger than what shows every control, so that tiling window managers and a
+    // maximise keep it so; it can still be made smaller, with scroll bars.
+    setMaximumSize(size());
+    driveList_->setFocus(); // the first control of the tab order starts with the focus
+    driveList_->openFolder(currentFolder());
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::createControls(QWidget* canvas) {
+    folderList_ =
+        place(new FolderListBox(fileSystem_, canvas), "FolderListBox1", {11, 54, 200, 235});
+    driveList_ = place(new DriveComboBox(*folderList_, mountedDrives(), canvas), "DriveComboBox1",
+                       {11, 31, 200, 19});
+    fileList_ = place(new FileListBox(fileSystem_, canvas), "FileListBox1", {219, 31, 189, 257});
+    drawListEdges({driveList_, folderList_, fileList_});
+    patternEdit_ = place(new QLineEdit(QString::fromLatin1(defaultPattern), canvas), "Edit1",
+                         {267, 5, 140, 21});
+    patternEdit_->setMaxLength(patternLimit);
+    filterEdit_ =
+        place(new QLineEdit(QString::fromLatin1(defaultFilter), canvas), "Edit2", {42, 5, 168, 21});
+    filterEdit_->setMaxLength(filterLimit);
+    filterEdit_->setFixedHeight(21);
+    filterEdit_->installEventFilter(this);
+    okButton_ = place(new QPushButton(QStringLiteral("OK"), canvas), "Button1", {10, 339, 395, 26});
+    okButton_->setAutoDefault(true); // Enter on the focused button presses it, as Space does
+
+    statusBox_ = place(new StatusLineBox(canvas), "Edit3", {11, 292, 395, 17});
+    statusBox_->setFrame(false);
+    statusBox_->setFixedHeight(17);
+    applyWindowColours(*this, *statusBox_);
+    statusBox_->setFont(windowFont());
+    statusLine_ = new StatusLine(statusBox_);
+    worker_ = std::make_unique<RunWorker>(*statusLine_);
+
+    startNumberBar_ = place(new StartNumberScrollBar(canvas), "ScrollBar1", {212, 318, 13, 16});
+    startNumberPanel_ =
+        place(new QLabel(QStringLiteral("1"), canvas), "Panel1", {167, 317, 42, 17});
+    startNumberPanel_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    startNumberPanel_->setLineWidth(1);
+    startNumberPanel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    startNumberPanel_->setAutoFillBackground(true);
+    backupOffCheckBox_ =
+        place(new QCheckBox(QStringLiteral("CheckBox1"), canvas), "CheckBox1", {388, 315, 16, 21});
+
+    filterLabel_ = place(new QLabel(QStringLiteral("Filter:"), canvas), "Label1", {11, 8, 25, 13});
+    filterLabel_->setBuddy(filterEdit_);
+    patternLabel_ =
+        place(new QLabel(QStringLiteral("Rename:"), canvas), "Label2", {219, 10, 43, 13});
+    patternLabel_->setBuddy(patternEdit_);
+    startNumberLabel_ = place(new QLabel(QStringLiteral("Change numbering start number:"), canvas),
+                              "Label4", {12, 318, 153, 13});
+    startNumberLabel_->setBuddy(startNumberBar_);
+    backupOffLabel_ = place(new QLabel(QStringLiteral("Don't create a backup directory:"), canvas),
+                            "Label3", {233, 318, 152, 13});
+    backupOffLabel_->setBuddy(backupOffCheckBox_);
+    describeControls();
+
+    QWidget* tabOrder[] = {driveList_, folderList_, fileList_,       patternEdit_,      filterEdit_,
+                           okButton_,  statusBox_,  startNumberBar_, backupOffCheckBox_};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i) {
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    }
+
+    connect(folderList_, &FolderListBox::folderChanged, fileList_, &FileListBox::setFolder);
+    connect(startNumberBar_, &QScrollBar::valueChanged, this, &MainWindow::showStartNumber);
+    connect(okButton_, &QPushButton::clicked, this, &MainWindow::startRun);
+}
+
+// What a screen reader says of each control.
+void MainWindow::describeControls() {
+    const std::pair<QWidget*, std::pair<const char*, const char*>> descriptions[] = {
+        {driveList_, {"Drive", "The drive whose folders the folder list shows"}},
+        {folderList_,
+         {"Folders", "The path of the current folder and its sub-folders; Enter opens one"}},
+        {fileList_,
+         {"Files", "The files of the current folder that the filter matches; "
+                   "the selected ones are renamed"}},
+        {patternEdit_,
+         {"Rename pattern", "# is the running number, * the old name, the rest text"}},
+        {filterEdit_, {"Filter", "Name patterns separated by ;, with * and ?"}},
+        {okButton_, {"OK", "Backs up and renames the selected files"}},
+        {statusBox_, {"Status", "The step the last run is at"}},
+        {startNumberBar_, {"Change numbering start number", "Up lowers, Down raises the number"}},
+        {startNumberPanel_, {"Start number", "The number the first renamed file gets"}},
+        {backupOffCheckBox_,
+         {"Don't create a backup directory", "Ticked, the files are not copied first"}},
+    };
+    for (const auto& [control, text] : descriptions) {
+        control->setAccessibleName(QString::fromUtf8(text.first));
+        control->setAccessibleDescription(QString::fromUtf8(text.second));
+    }
+}
+
+void MainWindow::createMenu() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    fileMenu_ = bar->addMenu(QStringLiteral("&File"));
+    fileMenu_->setObjectName(QStringLiteral("File1"));
+    quitAction_ = fileMenu_->addAction(QStringLiteral("&Quit"), this, &MainWindow::quit);
+    quitAction_->setObjectName(QStringLiteral("Quit1"));
+    editMenu_ = new EditMenu(journalFolder(), this);
+    bar->addMenu(editMenu_);
+    connect(editMenu_, &EditMenu::undoRequested, this, &MainWindow::undoRun);
+    connect(editMenu_, &EditMenu::previewRequested, this, &MainWindow::showPreview);
+    connect(folderList_, &FolderListBox::folderChanged, editMenu_,
+            &EditMenu::updateForCurrentFolder);
+    helpMenu_ = bar->addMenu(QStringLiteral("&Help"));
+    helpMenu_->setObjectName(QStringLiteral("Help1"));
+    helpAction_ = helpMenu_->addAction(QStringLiteral("&Instruction"), this, &MainWindow::showHelp);
+    helpAction_->setObjectName(QStringLiteral("Instruction1"));
+    helpAction_->setShortcut(QKeySequence::HelpContents);
+}
+
+void MainWindow::applyFilter() {
+    fileList_->setMask(filterEdit_->text());
+}
+
+void MainWindow::showStartNumber(int position) {
+    startNumberPanel_->setText(QString::number(position));
+}
+
+bool MainWindow::backupEnabled() const {
+    return !backupOffCheckBox_->isChecked();
+}
+
+void MainWindow::startRun() {
+    if (running_) {
+        return;
+    }
+    running_ = true;
+    const RunOutcome outcome = runRename(*this, fileSystem_, timeSettings_, localTimeOfDay());
+    running_ = false;
+    editMenu_->updateForCurrentFolder();
+    if (outcome.failureReport) {
+        showErrorBox(this, *outcome.failureReport);
+    }
+    if (const std::optional<std::string> kept = keptNamesReport(outcome.keptNames)) {
+        showInformationBox(this, *kept);
+    }
+    if (closeRequested_) {
+        close();
+    }
+}
+
+void MainWindow::undoRun(JournalKind kind) {
+    if (running_) {
+        return;
+    }
+    running_ = true;
+    const UndoOutcome outcome = runUndo(*this, fileSystem_, journalFolder(), kind);
+    running_ = false;
+    editMenu_->updateForCurrentFolder();
+    showUndoReport(this, outcome);
+    if (closeRequested_) {
+        close();
+    }
+}
+
+void MainWindow::showPreview() {
+    if (preview_ == nullptr) {
+        preview_ = new PreviewWindow(*this, this);
+        preview_->follow(patternEdit_, startNumberBar_, fileList_);
+    }
+    preview_->show();
+    preview_->raise();
+    preview_->activateWindow();
+}
+
+std::string MainWindow::journalFolder() const {
+    return tondril::journalFolder();
+}
+
+void MainWindow::quit() {
+    close();
+}
+
+void MainWindow::showHelp() {
+    if (helpViewer_ == nullptr) {
+        helpViewer_ = new HelpViewer(this); // made when first asked for, not at start-up
+    }
+    helpViewer_->showTopic(helpFile_, QStringLiteral("IDH_Main"));
+}
+
+int MainWindow::selectedCount() const {
+    return fileList_->selectedCount();
+}
+
+int MainWindow::lineCount() const {
+    return fileList_->lineCount();
+}
+
+std::string_view MainWindow::line(int index) const {
+    return fileList_->line(index);
+}
+
+bool MainWindow::isSelected(int index) const {
+    return fileList_->isSelected(index);
+}
+
+std::string MainWindow::patternText() const {
+    return bytesOf(patternEdit_->text());
+}
+
+int MainWindow::startNumber() const {
+    return startNumberBar_->value();
+}
+
+void MainWindow::runFileSteps(const std::function<void()>& steps) {
+    worker_->run(steps);
+}
+
+void MainWindow::setStatusLine(std::string_view text, StatusPaint paint) {
+    worker_->report(text, paint);
+}
+
+void MainWindow::setOkEnabled(bool enabled) {
+    // The focus goes to the window itself rather than on to the next control.
+    if (!enabled && okButton_->hasFocus()) {
+        setFocus();
+    }
+    okButton_->setEnabled(enabled);
+}
+
+void MainWindow::showBusyCursor() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void MainWindow::restoreCursor() {
+    QApplication::restoreOverrideCursor();
+}
+
+void MainWindow::rereadFolderList() {
+    folderList_->reread();
+}
+
+bool MainWindow::rereadFileList(FileLines lines) {
+    return fileList_->reread(lines);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == filterEdit_ && event->type() == QEvent::KeyRelease) {
+        applyFilter();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange) {
+        timeSettings_ = timeSettingsOf(QLocale::system());
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // A run is not cut short while it moves: the window closes once it has ended. One that
+    // has stalled, waiting on a drive that does not answer, may be given up.
+    if (running_) {
+        if (!askingToQuit_ && worker_->stalled()) {
+            const QScopedValueRollback asking(askingToQuit_, true);
+            if (userQuitsStalledRun(this)) {
+                RunWorker::abandon();
+            }
+        }
+        closeRequested_ = true;
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "app/run/status_line.hpp"
+#include "engine/backup/time_text.hpp"
+#include "engine/fs/posix_file_system.hpp"
+#include "engine/journal/run_journal.hpp"
+#include "engine/run/run_host.hpp"
+
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace tondril {
+class FolderListBox;
+class DriveComboBox;
+class EditMenu;
+class FileListBox;
+class HelpViewer;
+class PreviewWindow;
+class RunWorker;
+class StartNumberScrollBar;
+} // namespace tondril
+
+// The one window of Tondril: drive, folder and file lists, the filter mask, the rename
+// pattern, the start number, the backup switch, OK and the status line. It is what a
+// rename run works through.
+//
+// Each control keeps its first name as its object name, which tests and the benchmarks look
+// up with findChild:
+//   Form1               the window itself
+//   DriveComboBox1      driveList_          FolderListBox1   folderList_
+//   FileListBox1        fileList_           Edit1               patternEdit_
+//   Edit2               filterEdit_         Edit3               statusBox_ (statusLine_ paints it)
+//   Button1             okButton_           ScrollBar1          startNumberBar_
+//   Panel1              startNumberPanel_   CheckBox1           backupOffCheckBox_
+//   Label1              filterLabel_        Label2              patternLabel_
+//   Label3              backupOffLabel_     Label4              startNumberLabel_
+//   MainMenu1           the menu bar        File1, Help1        fileMenu_, helpMenu_
+//   Quit1               quitAction_         Instruction1        helpAction_
+//   EditMenu            editMenu_, with its UndoRename1, Redo1 and Preview1
+class MainWindow : public QMainWindow, public tondril::RunHost {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QString helpFile, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The help window, once Help > Instruction has opened it; null before.
+    [[nodiscard]] tondril::HelpViewer* helpViewer() const { return helpViewer_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls(QWidget* canvas);
+    void describeControls();
+    void createMenu();
+
+    void applyFilter();
+    void showStartNumber(int number);
+    void startRun();
+    void showHelp();
+    void quit();
+    // Edit > Undo Rename and Redo: a run that gives the last run's files their names back.
+    void undoRun(tondril::JournalKind kind);
+    void showPreview();
+
+    // What a rename run needs of the window.
+    int selectedCount() const override;
+    int lineCount() const override;
+    std::string_view line(int index) const override;
+    bool isSelected(int index) const override;
+    std::string patternText() const override;
+    int startNumber() const override;
+    bool backupEnabled() const override;
+    std::string journalFolder() const override;
+    void runFileSteps(const std::function<void()>& steps) override;
+    void setStatusLine(std::string_view text, tondril::StatusPaint paint) override;
+    void setOkEnabled(bool enabled) override;
+    void showBusyCursor() override;
+    void restoreCursor() override;
+    void rereadFolderList() override;
+    bool rereadFileList(tondril::FileLines lines) override;
+
+    tondril::PosixFileSystem fileSystem_;
+    tondril::TimeSettings timeSettings_;
+    QString helpFile_;
+
+    tondril::DriveComboBox* driveList_ = nullptr;
+    tondril::FolderListBox* folderList_ = nullptr;
+    tondril::FileListBox* fileList_ = nullptr;
+    QLineEdit* patternEdit_ = nullptr;
+    QLineEdit* filterEdit_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QLineEdit* statusBox_ = nullptr;
+    tondril::StatusLine* statusLine_ = nullptr; // owned by statusBox_
+    std::unique_ptr<tondril::RunWorker> worker_;
+    tondril::StartNumberScrollBar* startNumberBar_ = nullptr;
+    QLabel* startNumberPanel_ = nullptr;
+    QCheckBox* backupOffCheckBox_ = nullptr;
+    QLabel* filterLabel_ = nullptr;
+    QLabel* patternLabel_ = nullptr;
+    QLabel* backupOffLabel_ = nullptr;
+    QLabel* startNumberLabel_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QAction* quitAction_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QAction* helpAction_ = nullptr;
+    tondril::HelpViewer* helpViewer_ = nullptr;
+    tondril::EditMenu* editMenu_ = nullptr;
+    tondril::PreviewWindow* preview_ = nullptr; // made when first asked for
+
+    bool running_ = false;
+    bool closeRequested_ = false; // during a run, which the close waits for
+    bool askingToQuit_ = false;   // whether to give up a stalled run
+};

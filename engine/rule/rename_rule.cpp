@@ -1,0 +1,115 @@
+#include "engine/rule/rename_rule.hpp"
+
+#include <algorithm>
+
+namespace tondril {
+namespace {
+
+// Characters that would make the new name a path, or cut it short, become spaces.
+// NUL is among them because a name can never hold it.
+bool isCleaned(char c) {
+    return c == '.' || c == ';' || c == ',' || c == ':' || c == '/' || c == '\\' || c == '\0';
+}
+
+std::size_t firstPlace(std::string_view text, char c) {
+    const std::size_t index = text.find(c);
+    return index == std::string_view::npos ? 0 : index + 1;
+}
+
+RenameForm chooseForm(std::size_t hash, std::size_t star, std::size_t length) {
+    if (hash == 0) {
+        return star == 1 ? RenameForm::A : RenameForm::B;
+    }
+    if (star == 0) {
+        if (hash == 1) {
+            return length <= 1 ? RenameForm::C : RenameForm::D;
+        }
+        return RenameForm::E;
+    }
+    if (hash >= 2) {
+        if (star == 1) {
+            if (hash == 2) {
+                return length <= 2 ? RenameForm::F : RenameForm::G;
+            }
+            return RenameForm::H;
+        }
+        return star < hash ? RenameForm::I : RenameForm::J;
+    }
+    if (star == 2) {
+        return length <= 2 ? RenameForm::K : RenameForm::L;
+    }
+    return RenameForm::M;
+}
+
+// Puts text in front of the first dot of name, or at its very start when it has none.
+std::string insertBeforeFirstDot(std::string_view name, std::string_view text) {
+    std::string result(name);
+    const std::size_t dot = result.find('.');
+    result.insert(dot == std::string::npos ? 0 : dot, text);
+    return result;
+}
+
+// From the last dot to the end, the dot included; empty without a dot.
+std::string_view extensionOf(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? std::string_view{} : name.substr(dot);
+}
+
+std::string concat(std::string_view a, std::string_view b, std::string_view c = {}) {
+    std::string result;
+    result.reserve(a.size() + b.size() + c.size());
+    result.append(a).append(b).append(c);
+    return result;
+}
+
+} // namespace
+
+PreparedPattern preparePattern(std::string_view pattern) {
+    PreparedPattern prepared;
+    prepared.cleaned.assign(pattern);
+    std::replace_if(prepared.cleaned.begin(), prepared.cleaned.end(), isCleaned, ' ');
+    std::remove_copy_if(prepared.cleaned.begin(), prepared.cleaned.end(),
+                        std::back_inserter(prepared.literal),
+                        [](char c) { return c == '#' || c == '*'; });
+    prepared.hash = firstPlace(prepared.cleaned, '#');
+    prepared.star = firstPlace(prepared.cleaned, '*');
+    prepared.form = chooseForm(prepared.hash, prepared.star, prepared.cleaned.size());
+    return prepared;
+}
+
+RenameResult applyRule(const PreparedPattern& pattern, std::string_view oldName,
+                       std::int32_t counter) {
+    const std::string_view literal = pattern.literal;
+    const std::string number = std::to_string(counter);
+    switch (pattern.form) {
+    case RenameForm::A:
+        return {insertBeforeFirstDot(oldName, literal), false};
+    case RenameForm::B:
+        return {concat(literal, oldName), false};
+    case RenameForm::C:
+        return {concat(number, extensionOf(oldName)), true};
+    case RenameForm::D:
+        return {concat(number, literal, extensionOf(oldName)), true};
+    case RenameForm::E:
+        return {concat(literal, number, extensionOf(oldName)), true};
+    case RenameForm::F:
+        return {insertBeforeFirstDot(oldName, number), true};
+    case RenameForm::G:
+        return {insertBeforeFirstDot(insertBeforeFirstDot(oldName, number), literal), true};
+    case RenameForm::H:
+        return {insertBeforeFirstDot(insertBeforeFirstDot(oldName, literal), number), true};
+    case RenameForm::I:
+        return {insertBeforeFirstDot(concat(literal, oldName), number), true};
+    case RenameForm::J:
+        return {concat(literal, number, oldName), true};
+    case RenameForm::K:
+        return {concat(number, oldName), true};
+    case RenameForm::L:
+        return {concat(number, insertBeforeFirstDot(oldName, literal)), true};
+    case RenameForm::M:
+        return {concat(number, literal, oldName), true};
+    }
+    return {std::string(oldName), false};
+}
+
+} // namespace tondril
