@@ -1,5 +1,9 @@
 # shellcheck shell=bash
-# Shell helpers for running the window under a private X server; source this file.
+# Shell helpers for running the window under a private X server; source this file. It
+# brings the verdicts of every shell test along.
+
+# shellcheck source=SCRIPTDIR/checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 # Runs the calling script again under a session bus of its own, as a desktop has one, or
 # where dbus-run-session is missing, under none. Either way the program never reaches the
@@ -128,4 +132,25 @@ frame_extents() { # WINDOW
 client_geometry() { # WINDOW
     xwininfo -id "$1" | sed -n 's/.*Absolute upper-left [XY]: *//p; s/^ *Width: *//p; s/^ *Height: *//p' |
         tr '\n' ' '
+}
+
+# Places on the window's canvas of controls, below the menu bar: OK across the window's
+# width, the pattern box, and the file list's line N (13 pixels a line).
+# shellcheck disable=SC2034 # for the callers
+ok_button=(200 352)
+# shellcheck disable=SC2034
+pattern_box=(330 15)
+file_line_y() { # N
+    echo $((31 + 2 + 13 * $1 + 6))
+}
+
+# Clicks a place of the canvas, with a key held down meanwhile when one is given. The
+# canvas is 370 pixels high; the menu bar takes what the window has beyond that, which
+# depends on the font.
+click_in_window() { # WINDOW X Y [KEY]
+    local height
+    height=$(xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: [0-9]*x//p')
+    if [ -n "${4:-}" ]; then xdotool keydown "$4"; fi
+    xdotool mousemove --window "$1" "$2" $(($3 + height - 370)) click 1
+    if [ -n "${4:-}" ]; then xdotool keyup "$4"; fi
 }
