@@ -92,6 +92,23 @@ TEST_F(RenameRun, RenamesNamesThatAreNotUtf8) {
     EXPECT_FALSE(exists(latin1));
 }
 
+// A symbolic link to a file is listed as a file: the run renames the link itself, and the
+// file it leads to keeps its name and bytes; the backup holds what the link led to.
+TEST_F(RenameRun, RenamesALinkItselfAndLeavesItsTarget) {
+    test::writeFile("target.txt", "bytes");
+    std::filesystem::create_symlink("target.txt", "link.txt");
+    host.backup = true;
+    host.selectAll({"link.txt"});
+    run();
+    EXPECT_EQ(host.boxText, "");
+    ASSERT_TRUE(std::filesystem::is_symlink("1-link.txt"));
+    EXPECT_EQ(std::filesystem::read_symlink("1-link.txt"), "target.txt");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("link.txt")));
+    EXPECT_EQ(readFile("target.txt"), "bytes");
+    EXPECT_FALSE(std::filesystem::is_symlink(test::backupFolder + "/link.txt"));
+    EXPECT_EQ(readFile(test::backupFolder + "/link.txt"), "bytes");
+}
+
 TEST_F(RenameRun, StartsEveryRunFromTheStartNumber) {
     createFiles({"a", "b"});
     host.selectAll({"a"});
