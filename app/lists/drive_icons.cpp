@@ -29,8 +29,9 @@ public:
         if (mode == QIcon::Disabled) {
             painter->setOpacity(0.5);
         }
-        painter->translate(rect.x() + (rect.width() - side) / 2,
-                           rect.y() + (rect.height() - side) / 2);
+        // On a whole pixel, so that the grid's lines stay sharp.
+        painter->translate(
+            QPoint(rect.x() + (rect.width() - side) / 2, rect.y() + (rect.height() - side) / 2));
         // A box from grid (x0, y0) to (x1, y1), on whole pixels with its line inside.
         const auto box = [&](qreal x0, qreal y0, qreal x1, qreal y1, const QColor& fill) {
             const QRectF pixels(std::round(x0 * unit) + pen / 2, std::round(y0 * unit) + pen / 2,
