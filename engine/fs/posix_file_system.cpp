@@ -37,6 +37,8 @@ RegularFile openRegular(int folderFd, const std::string& name, int flags, mode_t
     }
     result.file = FileHandle(::openat(folderFd, name.c_str(), flags | O_NONBLOCK, mode));
     const int fd = result.file.descriptor();
+    // The first and the last step fail alike, for causes of their own.
+    // NOLINTNEXTLINE(bugprone-branch-clone)
     if (fd < 0 || ::fstat(fd, &result.status) != 0) {
         result.failure = lastFailure();
     } else if (!S_ISREG(result.status.st_mode)) {
