@@ -17,13 +17,15 @@ namespace {
 
 // libmount counts every file system without a device of its own as pseudo. Of those,
 // these hold a user's files all the same: the RAM disks, the root of a container or live
-// system, and the folders a virtual machine's host shares.
+// system, the folders a virtual machine's host shares, and a FUSE volume that names no
+// kind of its own.
 bool holdsUserFiles(libmnt_fs* mount) {
     if (mnt_fs_is_pseudofs(mount) == 0) {
         return true;
     }
     const char* const type = mnt_fs_get_fstype(mount);
-    static constexpr std::string_view kept[] = {"tmpfs", "ramfs", "overlay", "virtiofs", "vboxsf"};
+    static constexpr std::string_view kept[] = {"tmpfs",    "ramfs",  "overlay",
+                                                "virtiofs", "vboxsf", "fuse"};
     return type != nullptr && std::ranges::find(kept, std::string_view(type)) != std::end(kept);
 }
 

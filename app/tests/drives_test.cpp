@@ -34,7 +34,8 @@ void DrivesTest::mountTableGivesTheDrivesThatHoldUserFiles() {
         "37 27 0:51 / /mnt/drive rw - fuse.rclone gdrive:photos rw\n"
         "38 27 0:52 / /srv/vm rw - virtiofs host rw\n"
         "39 27 8:49 / /mnt/a\\134b\\011c rw - ext4 /dev/sdd1 rw\n"
-        "40 27 0:53 / /mnt/vault rw - fuse.stalled_volume stalled rw\n"
+        "40 27 0:53 / /mnt/vault rw - fuse stalled rw\n"
+        "42 27 0:54 / /run/user/1000/gvfs rw - fuse.gvfsd-fuse gvfsd-fuse rw\n"
         "41 23 0:24 / /dev/pts rw - devpts devpts rw\n";
     const std::vector<tondril::MountLine> mounts = tondril::userMounts(table);
     QStringList paths;
@@ -44,7 +45,7 @@ void DrivesTest::mountTableGivesTheDrivesThatHoldUserFiles() {
     QCOMPARE(paths, (QStringList{"/ ext4", "/run tmpfs", "/media/me/My Stick vfat",
                                  "/mnt/share cifs", "/mnt/ssh fuse.sshfs", "/media/cd iso9660",
                                  "/data xfs", "/mnt/drive fuse.rclone", "/srv/vm virtiofs",
-                                 "/mnt/a\\b\tc ext4", "/mnt/vault fuse.stalled_volume"}));
+                                 "/mnt/a\\b\tc ext4", "/mnt/vault fuse"}));
 
     const auto isRemovable = [](const std::string& device) { return device == "/dev/sdb1"; };
     const QTemporaryDir noLinks;
