@@ -11,6 +11,13 @@
 //       so that a run can get some steps done before it stalls. Nothing can be created
 //       and nothing is ever replaced, so a run on it needs its backup switched off.
 //
+// SIGUSR1 makes every request from then on block forever, as in the first form: a process
+// can be given a current folder on the volume before the volume stops answering.
+//
+// A blocked request has been read by this program and is held here, unanswered, as a
+// network file system holds one whose server has gone: the process that made it waits in
+// the kernel, and not even SIGKILL ends that wait.
+//
 // It stays in the foreground until killed; a killed volume answers ENOTCONN from then on,
 // which also ends every request blocked on it. Mount it as root where nothing else sees
 // it, and wait for the mount in the mount table, never by a stat of MOUNT (that stat
@@ -24,7 +31,9 @@
 #include <fuse.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -43,7 +52,12 @@ struct File {
 
 std::mutex filesLock;
 std::vector<File> files;
-bool stallsEverything = false;
+std::atomic<bool> stallsEverything = false;
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+
+void stallFromNowOn(int) {
+    stallsEverything = true;
+}
 
 [[noreturn]] void stall() {
     for (;;) {
@@ -201,6 +215,9 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     stallsEverything = argc == 2;
+    struct sigaction stalling {};
+    stalling.sa_handler = stallFromNowOn;
+    ::sigaction(SIGUSR1, &stalling, nullptr);
     for (int i = 2; i < argc; ++i) {
         const bool answers = argv[i][0] == '+';
         files.push_back({argv[i] + (answers ? 1 : 0), answers});
