@@ -18,8 +18,9 @@
 // network file system holds one whose server has gone: the process that made it waits in
 // the kernel, and not even SIGKILL ends that wait.
 //
-// It stays in the foreground until killed; a killed volume answers ENOTCONN from then on,
-// which also ends every request blocked on it. Mount it as root where nothing else sees
+// Each request it holds is told on stderr as "holding PATH", each rename it makes as
+// "renamed FROM TO". It stays in the foreground until killed; a killed volume answers ENOTCONN from
+// then on, which also ends every request blocked on it. Mount it as root where nothing else sees
 // it, and wait for the mount in the mount table, never by a stat of MOUNT (that stat
 // would block too):
 //
@@ -59,7 +60,9 @@ void stallFromNowOn(int) {
     stallsEverything = true;
 }
 
-[[noreturn]] void stall() {
+// Holds the request that asked about the path, saying so on stderr.
+[[noreturn]] void stall(std::string_view path) {
+    std::fprintf(stderr, "holding %.*s\n", static_cast<int>(path.size()), path.data());
     for (;;) {
         ::pause();
     }
@@ -81,7 +84,7 @@ enum Found { root = 0, file = 1 };
 // or -ENOENT.
 int look(std::string_view path, bool stallsOnFiles) {
     if (stallsEverything) {
-        stall();
+        stall(path);
     }
     if (path == "/") {
         return root;
@@ -96,7 +99,7 @@ int look(std::string_view path, bool stallsOnFiles) {
         answers = found->answers;
     }
     if (stallsOnFiles && !answers) {
-        stall();
+        stall(path);
     }
     return file;
 }
@@ -187,12 +190,13 @@ int renameFile(const char* from, const char* to, unsigned int flags) {
         return existing == moved ? 0 : -EEXIST;
     }
     moved->name = target.substr(1);
+    std::fprintf(stderr, "renamed %s %s\n", from, to);
     return 0;
 }
 
-int volumeStatus(const char*, struct statvfs* status) {
+int volumeStatus(const char* path, struct statvfs* status) {
     if (stallsEverything) {
-        stall();
+        stall(path);
     }
     *status = {};
     status->f_bsize = 4096;
