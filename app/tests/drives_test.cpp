@@ -36,7 +36,9 @@ void DrivesTest::mountTableGivesTheDrivesThatHoldUserFiles() {
         "39 27 8:49 / /mnt/a\\134b\\011c rw - ext4 /dev/sdd1 rw\n"
         "40 27 0:53 / /mnt/vault rw - fuse stalled rw\n"
         "42 27 0:54 / /run/user/1000/gvfs rw - fuse.gvfsd-fuse gvfsd-fuse rw\n"
-        "41 23 0:24 / /dev/pts rw - devpts devpts rw\n";
+        "41 23 0:24 / /dev/pts rw - devpts devpts rw\n"
+        "broken line\n"
+        "\n";
     const std::vector<tondril::MountLine> mounts = tondril::userMounts(table);
     QStringList paths;
     for (const tondril::MountLine& mount : mounts) {
