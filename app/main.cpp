@@ -1,5 +1,6 @@
 #include "app/cli/command_line.hpp"
 #include "app/cli/command_line_run.hpp"
+#include "app/lists/volume_probe.hpp"
 #include "app/shared/error_box.hpp"
 #include "app/tondril_config.hpp"
 #include "app/window/help_viewer.hpp"
@@ -10,9 +11,17 @@
 #include "engine/run/failure_report.hpp"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QIcon>
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -48,6 +57,45 @@ QIcon windowIcon() {
     return QIcon::fromTheme(QStringLiteral("tondril"), bundled);
 }
 
+// Enters a folder as a chosen drive's folder is entered: only once its volume has answered
+// in time, so that a volume that has stopped answering cannot keep the window from opening.
+tondril::Failure enter(tondril::FileSystem& fileSystem, const std::string& folder) {
+    if (!tondril::answersWithin(folder, tondril::volumeAnswerLimit)) {
+        return tondril::failureFromErrno(ETIMEDOUT);
+    }
+    return fileSystem.setCurrentFolder(folder);
+}
+
+// Makes the folder the window starts in the current one: the folder given, or else the
+// current one. When that cannot be entered, a folder given leaves the current one as it
+// was; one whose volume does not answer, or a current folder that cannot be entered, gives
+// way to the home folder (or the root, when that does not answer either). Gives the text
+// of the box that names the folder that could not be entered.
+std::optional<std::string> enterStartFolder(const std::optional<std::string>& given) {
+    std::string unentered = given.value_or(std::string());
+    if (!given) {
+        std::error_code unknown; // the kernel keeps the path: asking for it asks no volume
+        unentered = std::filesystem::current_path(unknown).string();
+    }
+    tondril::PosixFileSystem fileSystem;
+    const tondril::Failure failure = enter(fileSystem, given ? *given : ".");
+    if (failure == tondril::Failure::none) {
+        return std::nullopt;
+    }
+    std::vector<std::string> instead;
+    if (given && failure != tondril::failureFromErrno(ETIMEDOUT)) {
+        instead.emplace_back(".");
+    }
+    instead.push_back(QFile::encodeName(QDir::homePath()).toStdString());
+    instead.emplace_back("/");
+    for (const std::string& folder : instead) {
+        if (enter(fileSystem, folder) == tondril::Failure::none) {
+            break;
+        }
+    }
+    return unentered + ": " + tondril::failureText(failure);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -70,20 +118,15 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QString::fromUtf8(tondril::config::desktopEntry));
     QApplication::setWindowIcon(windowIcon());
 
-    // A folder given to start in is entered as the folder list enters one; one that cannot
-    // be entered is reported, and the window opens where it would have without it.
-    if (commandLine.folder) {
-        tondril::PosixFileSystem fileSystem;
-        if (const tondril::Failure failure = fileSystem.setCurrentFolder(*commandLine.folder);
-            failure != tondril::Failure::none) {
-            tondril::showErrorBox(nullptr, tondril::failureText(failure));
-        }
+    const std::optional<std::string> unentered = enterStartFolder(commandLine.folder);
+    MainWindow window(QString::fromUtf8(tondril::config::helpFile));
+    window.setWindowIconText(QCoreApplication::applicationName());
+    window.show();
+    if (unentered) {
+        tondril::showErrorBox(&window, *unentered);
     }
-    MainWindow Form1(QString::fromUtf8(tondril::config::helpFile));
-    Form1.setWindowIconText(QCoreApplication::applicationName());
-    Form1.show();
     const int result = QApplication::exec();
-    if (tondril::HelpViewer* help = Form1.helpViewer()) {
+    if (tondril::HelpViewer* help = window.helpViewer()) {
         help->close();
     }
     return result;

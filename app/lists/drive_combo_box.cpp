@@ -11,10 +11,6 @@
 namespace tondril {
 namespace {
 
-// How long a chosen drive may take to answer before its choice is reported as failed;
-// a healthy one answers at once, one that never answers must not freeze the window.
-constexpr std::chrono::seconds answerLimit{3};
-
 bool holds(const std::string& mountPath, const std::string& folder) {
     if (!folder.starts_with(mountPath)) {
         return false;
@@ -56,7 +52,7 @@ void DriveComboBox::chooseDrive(int index) {
     const std::string& mountPath = drives_[static_cast<std::size_t>(index)].mountPath;
     // On failure the folder list reports it and stays; this list keeps the chosen drive.
     const std::string& folder = folderOfDrive_[mountPath];
-    if (!answersWithin(folder, answerLimit)) {
+    if (!answersWithin(folder, volumeAnswerLimit)) {
         showErrorBox(this, failureText(failureFromErrno(ETIMEDOUT)));
         return;
     }

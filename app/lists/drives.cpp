@@ -1,36 +1,44 @@
 #include "app/lists/drives.hpp"
 
+#include "app/shared/byte_text.hpp"
+
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
-#include <set>
+#include <libmount.h>
+#include <memory>
 #include <system_error>
 
 namespace tondril {
 namespace {
 
-// File systems of the kernel's own, which never hold user files.
-bool isPseudoFileSystem(const std::string& type) {
-    static const std::set<std::string> pseudo = {
-        "proc",       "sysfs",      "cgroup",    "cgroup2",         "devpts",      "devtmpfs",
-        "securityfs", "debugfs",    "tracefs",   "pstore",          "bpf",         "mqueue",
-        "hugetlbfs",  "configfs",   "fusectl",   "autofs",          "binfmt_misc", "efivarfs",
-        "nsfs",       "rpc_pipefs", "selinuxfs", "fuse.gvfsd-fuse", "fuse.portal"};
-    return pseudo.contains(type);
+// libmount counts every file system without a device of its own as pseudo. Of those,
+// these hold a user's files all the same: the RAM disks, the root of a container or live
+// system, the folders a virtual machine's host shares, and a FUSE volume that names no
+// kind of its own.
+bool holdsUserFiles(libmnt_fs* mount) {
+    if (mnt_fs_is_pseudofs(mount) == 0) {
+        return true;
+    }
+    const char* const type = mnt_fs_get_fstype(mount);
+    static constexpr std::string_view kept[] = {"tmpfs",    "ramfs",  "overlay",
+                                                "virtiofs", "vboxsf", "fuse"};
+    return type != nullptr && std::ranges::find(kept, std::string_view(type)) != std::end(kept);
 }
 
-bool isNetworkFileSystem(const std::string& type) {
-    static const std::set<std::string> network = {
-        "nfs",  "nfs4",      "cifs",       "smb3",        "smbfs",     "9p",    "afs",
-        "ceph", "glusterfs", "fuse.sshfs", "fuse.rclone", "fuse.s3fs", "davfs", "fuse.davfs2"};
-    return network.contains(type);
+// libmount knows the kernel's network file systems; a FUSE one reaches another machine
+// when its source names a place there (host:path, remote:path, a web address).
+bool reachesAnotherMachine(libmnt_fs* mount, std::string_view source) {
+    return mnt_fs_is_netfs(mount) != 0 ||
+           (!source.starts_with('/') && source.find(':') != std::string_view::npos);
 }
 
 DriveKind kindOf(const MountLine& mount,
                  const std::function<bool(const std::string& device)>& isRemovable) {
-    if (isNetworkFileSystem(mount.type)) {
+    if (mount.network) {
         return DriveKind::network;
     }
     if (mount.type == "iso9660" || mount.type == "udf") {
@@ -42,21 +50,8 @@ DriveKind kindOf(const MountLine& mount,
     return isRemovable(mount.device) ? DriveKind::removable : DriveKind::fixed;
 }
 
-// A mount table writes space, tab, newline and backslash as three octal digits.
-std::string unescaped(std::string_view field) {
-    std::string text;
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        const auto isOctal = [&](std::size_t at) { return field[at] >= '0' && field[at] <= '7'; };
-        if (field[i] == '\\' && i + 3 < field.size() && isOctal(i + 1) && isOctal(i + 2) &&
-            isOctal(i + 3)) {
-            text += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 +
-                                      (field[i + 3] - '0'));
-            i += 3;
-        } else {
-            text += field[i];
-        }
-    }
-    return text;
+std::string textOf(const char* field) {
+    return field == nullptr ? std::string() : std::string(field);
 }
 
 // The device manager writes every byte of a label that a file name should not hold as
@@ -96,26 +91,30 @@ bool isRemovableDevice(const std::string& device) {
 
 } // namespace
 
-std::vector<MountLine> parseMountTable(std::string_view table) {
+std::vector<MountLine> userMounts(std::string_view mountTable) {
+    using Table = std::unique_ptr<libmnt_table, decltype(&mnt_unref_table)>;
+    using Iterator = std::unique_ptr<libmnt_iter, decltype(&mnt_free_iter)>;
+    const Table table(mnt_new_table(), mnt_unref_table);
+    const Iterator next(mnt_new_iter(MNT_ITER_FORWARD), mnt_free_iter);
+    // libmount reads a stream; the table is handed to it from memory.
+    std::string text(mountTable);
+    const std::unique_ptr<FILE, decltype(&std::fclose)> stream(
+        text.empty() ? nullptr : ::fmemopen(text.data(), text.size(), "r"), std::fclose);
+    if (!table || !next || !stream ||
+        mnt_table_parse_stream(table.get(), stream.get(), "mountinfo") != 0) {
+        return {};
+    }
     std::vector<MountLine> mounts;
-    while (!table.empty()) {
-        const std::size_t end = std::min(table.find('\n'), table.size());
-        std::string_view line = table.substr(0, end);
-        table.remove_prefix(std::min(end + 1, table.size()));
-        std::vector<std::string_view> fields;
-        while (fields.size() < 3) {
-            const std::size_t start = line.find_first_not_of(" \t");
-            if (start == std::string_view::npos) {
-                break;
-            }
-            line.remove_prefix(start);
-            const std::size_t stop = std::min(line.find_first_of(" \t"), line.size());
-            fields.push_back(line.substr(0, stop));
-            line.remove_prefix(stop);
+    libmnt_fs* mount = nullptr;
+    while (mnt_table_next_fs(table.get(), next.get(), &mount) == 0) {
+        libmnt_fs* over = nullptr;
+        if (!holdsUserFiles(mount) || mnt_table_over_fs(table.get(), mount, &over) == 0) {
+            continue;
         }
-        if (fields.size() == 3) {
-            mounts.push_back({unescaped(fields[0]), unescaped(fields[1]), unescaped(fields[2])});
-        }
+        std::string source = textOf(mnt_fs_get_source(mount));
+        const bool network = reachesAnotherMachine(mount, source);
+        mounts.push_back({std::move(source), textOf(mnt_fs_get_target(mount)),
+                          textOf(mnt_fs_get_fstype(mount)), network});
     }
     return mounts;
 }
@@ -128,8 +127,8 @@ VolumeLabels::VolumeLabels(std::string deviceFolder, const std::string& linkFold
         std::error_code unresolved;
         const std::filesystem::path device = std::filesystem::canonical(link->path(), unresolved);
         if (!unresolved) {
-            byDevice_.insert_or_assign(device.string(), QString::fromStdString(unescapedLabel(
-                                                            link->path().filename().string())));
+            byDevice_.insert_or_assign(
+                device.string(), displayText(unescapedLabel(link->path().filename().string())));
         }
     }
 }
@@ -150,13 +149,9 @@ std::vector<Drive> drivesOf(const std::vector<MountLine>& mounts,
                             const VolumeLabels& labels) {
     std::map<std::string, Drive> byPath; // a later mount on the same path hides the earlier
     for (const MountLine& mount : mounts) {
-        if (isPseudoFileSystem(mount.type)) {
-            byPath.erase(mount.mountPath);
-            continue;
-        }
         Drive drive{mount.mountPath, kindOf(mount, isRemovable), {}};
-        drive.labelOrShare = drive.kind == DriveKind::network ? QString::fromStdString(mount.device)
-                                                              : labels.of(mount.device);
+        drive.labelOrShare =
+            drive.kind == DriveKind::network ? displayText(mount.device) : labels.of(mount.device);
         byPath.insert_or_assign(mount.mountPath, std::move(drive));
     }
     std::vector<Drive> drives;
@@ -168,16 +163,15 @@ std::vector<Drive> drivesOf(const std::vector<MountLine>& mounts,
 }
 
 std::vector<Drive> mountedDrives() {
-    QFile table(QStringLiteral("/proc/self/mounts"));
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
     if (!table.open(QIODevice::ReadOnly)) {
         return {};
     }
-    return drivesOf(parseMountTable(table.readAll().toStdString()), isRemovableDevice,
-                    VolumeLabels());
+    return drivesOf(userMounts(table.readAll().toStdString()), isRemovableDevice, VolumeLabels());
 }
 
 QString driveLine(const Drive& drive) {
-    const QString path = QString::fromStdString(drive.mountPath);
+    const QString path = displayText(drive.mountPath);
     const QString detail = drive.labelOrShare.toLower();
     switch (drive.kind) {
     case DriveKind::removable:

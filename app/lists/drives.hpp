@@ -17,16 +17,19 @@ struct Drive {
     QString labelOrShare; // the volume label, or for a network drive the share
 };
 
-// One line of the system's mount table.
+// A mount that holds user files.
 struct MountLine {
     std::string device;
     std::string mountPath;
     std::string type;
+    bool network = false; // a file system that reaches another machine
 };
 
-// The lines of a mount table as /proc/self/mounts gives it, with the escapes of spaces,
-// tabs, newlines and backslashes undone.
-[[nodiscard]] std::vector<MountLine> parseMountTable(std::string_view table);
+// The mounts of a table in the kernel's form (/proc/self/mountinfo) that hold user files,
+// read by libmount with its escapes undone: the kernel's own file systems and a mount that
+// another covers on the same path are left out. Only the table is read; no volume is
+// asked.
+[[nodiscard]] std::vector<MountLine> userMounts(std::string_view mountTable);
 
 // The volume labels the device manager keeps as links in a folder (/dev/disk/by-label),
 // by the device each link leads to, with the link names' \xHH escapes undone. Only the
@@ -47,9 +50,8 @@ private:
     std::map<std::string, QString> byDevice_;
 };
 
-// The mounts that hold user files, without the kernel's own file systems, one per mount
-// path (the last mounted), in the order of their paths. A network drive's share is its
-// device; the others take their device's label.
+// The drives of those mounts, one per mount path (the last mounted), in the order of their
+// paths. A network drive's share is its device; the others take their device's label.
 [[nodiscard]] std::vector<Drive>
 drivesOf(const std::vector<MountLine>& mounts,
          const std::function<bool(const std::string& device)>& isRemovable,
@@ -58,8 +60,8 @@ drivesOf(const std::vector<MountLine>& mounts,
 // The drives of this system, with their labels.
 [[nodiscard]] std::vector<Drive> mountedDrives();
 
-// The line a drive shows: its mount path where a drive letter would stand, with the
-// lower-cased label in brackets or the share's name.
+// The line a drive shows: its mount path first, since that is what names a drive here,
+// then the lower-cased label in brackets or the share's name.
 [[nodiscard]] QString driveLine(const Drive& drive);
 
 } // namespace tondril

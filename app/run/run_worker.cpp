@@ -4,13 +4,39 @@
 #include "app/run/status_line.hpp"
 
 #include <QAbstractEventDispatcher>
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <sys/socket.h>
 #include <thread>
+#include <xcb/xcb.h>
 
 namespace tondril {
+namespace {
+
+// A step waiting in the kernel on a volume that holds its request keeps the ending
+// process, and with it the display connection and so the windows, until the volume
+// answers. The windows are hidden and the connection ended here, so they go at once.
+void leaveTheDisplay() {
+    if (qGuiApp == nullptr) {
+        return;
+    }
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        window->hide();
+    }
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        xcb_connection_t* const connection = x11->connection();
+        xcb_flush(connection);
+        // The server sees the connection end and destroys what it held for it.
+        ::shutdown(xcb_get_file_descriptor(connection), SHUT_RDWR);
+    } else {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); // sends the hiding
+    }
+}
+
+} // namespace
 
 RunWorker::RunWorker(StatusLine& statusLine) : statusLine_(statusLine) {}
 
@@ -53,6 +79,7 @@ bool RunWorker::stalled() const {
 }
 
 void RunWorker::abandon() {
+    leaveTheDisplay();
     std::fflush(nullptr);
     std::_Exit(EXIT_SUCCESS);
 }

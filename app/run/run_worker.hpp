@@ -38,8 +38,9 @@ public:
     // Whether a run is on and its last report is older than stallTime.
     [[nodiscard]] bool stalled() const;
     // Ends the program at once, leaving the steps where they are: a step waiting in the
-    // kernel cannot be ended otherwise. The files renamed so far keep their new names;
-    // a copy cut short is left under its temporary name.
+    // kernel cannot be ended otherwise. The windows and the display connection go first,
+    // since such a step keeps the process until its drive answers. The files renamed so
+    // far keep their new names; a copy cut short is left under its temporary name.
     [[noreturn]] static void abandon();
 
 private:

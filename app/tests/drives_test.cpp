@@ -1,5 +1,5 @@
-// The drives read from a table of mount lines, as /proc/self/mounts gives them, with the
-// labels of a folder of label links as /dev/disk/by-label holds them.
+// The drives read from a mount table as /proc/self/mountinfo gives it, with the labels of
+// a folder of label links as /dev/disk/by-label holds them.
 #include "app/lists/drives.hpp"
 
 #include <QDir>
@@ -16,37 +16,56 @@ private Q_SLOTS:
 };
 
 void DrivesTest::mountTableGivesTheDrivesThatHoldUserFiles() {
-    const std::string table = "sysfs /sys sysfs rw,nosuid 0 0\n"
-                              "proc /proc proc rw 0 0\n"
-                              "/dev/sda1 / ext4 rw,relatime 0 0\n"
-                              "tmpfs /run tmpfs rw 0 0\n"
-                              "cgroup2 /sys/fs/cgroup cgroup2 rw 0 0\n"
-                              "/dev/sdb1 /media/me/My\\040Stick vfat rw 0 0\n"
-                              "//server/Share /mnt/share cifs rw 0 0\n"
-                              "me@host:/srv /mnt/ssh fuse.sshfs rw 0 0\n"
-                              "/dev/sr0 /media/cd iso9660 ro 0 0\n"
-                              "/dev/sdc1 /data ext4 rw 0 0\n"
-                              "/dev/sdc2 /data xfs rw 0 0\n" // mounted over the one before
-                              "binfmt_misc /proc/sys/fs/binfmt_misc binfmt_misc rw 0 0\n"
-                              "broken line\n"
-                              "\n";
-    const std::vector<tondril::MountLine> mounts = tondril::parseMountTable(table);
-    QCOMPARE(mounts.size(), std::size_t{12});
-    QCOMPARE(mounts[5].mountPath, std::string("/media/me/My Stick"));
+    // In the kernel's form: id, parent id, device number, root, path, options, "-", type,
+    // source, options.
+    const std::string table =
+        "21 1 0:20 / /proc rw - proc proc rw\n"
+        "22 1 0:21 / /sys rw - sysfs sysfs rw\n"
+        "27 1 254:0 / / rw - ext4 /dev/sda1 rw\n"
+        "28 27 0:25 / /run rw - tmpfs tmpfs rw\n"
+        "29 22 0:26 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n"
+        "30 27 8:17 / /media/me/My\\040Stick rw - vfat /dev/sdb1 rw\n"
+        "31 27 0:40 / /mnt/share rw - cifs //server/Share rw\n"
+        "32 27 0:41 / /mnt/ssh rw - fuse.sshfs me@host:/srv rw\n"
+        "33 27 11:0 / /media/cd ro - iso9660 /dev/sr0 ro\n"
+        "34 27 8:33 / /data rw - ext4 /dev/sdc1 rw\n"
+        "35 34 8:34 / /data rw - xfs /dev/sdc2 rw\n" // covers the one before
+        "36 21 0:50 / /proc/sys/fs/binfmt_misc rw - binfmt_misc binfmt_misc rw\n"
+        "37 27 0:51 / /mnt/drive rw - fuse.rclone gdrive:photos rw\n"
+        "38 27 0:52 / /srv/vm rw - virtiofs host rw\n"
+        "39 27 8:49 / /mnt/a\\134b\\011c rw - ext4 /dev/sdd1 rw\n"
+        "40 27 0:53 / /mnt/vault rw - fuse stalled rw\n"
+        "42 27 0:54 / /run/user/1000/gvfs rw - fuse.gvfsd-fuse gvfsd-fuse rw\n"
+        "41 23 0:24 / /dev/pts rw - devpts devpts rw\n"
+        "broken line\n"
+        "\n";
+    const std::vector<tondril::MountLine> mounts = tondril::userMounts(table);
+    QStringList paths;
+    for (const tondril::MountLine& mount : mounts) {
+        paths << QString::fromStdString(mount.mountPath + ' ' + mount.type);
+    }
+    QCOMPARE(paths, (QStringList{"/ ext4", "/run tmpfs", "/media/me/My Stick vfat",
+                                 "/mnt/share cifs", "/mnt/ssh fuse.sshfs", "/media/cd iso9660",
+                                 "/data xfs", "/mnt/drive fuse.rclone", "/srv/vm virtiofs",
+                                 "/mnt/a\\b\tc ext4", "/mnt/vault fuse"}));
 
-    const auto removable = [](const std::string& device) { return device == "/dev/sdb1"; };
+    const auto isRemovable = [](const std::string& device) { return device == "/dev/sdb1"; };
     const QTemporaryDir noLinks;
     const tondril::VolumeLabels noLabels("/dev/", noLinks.path().toStdString());
     QStringList lines;
-    for (const tondril::Drive& drive : tondril::drivesOf(mounts, removable, noLabels)) {
+    QList<tondril::DriveKind> kinds;
+    for (const tondril::Drive& drive : tondril::drivesOf(mounts, isRemovable, noLabels)) {
         lines << tondril::driveLine(drive);
+        kinds << drive.kind;
     }
-    QCOMPARE(lines, (QStringList{"/: []", "/data: []", "/media/cd: []",
-                                 "/media/me/My Stick:", "/mnt/share: //server/share",
-                                 "/mnt/ssh: me@host:/srv", "/run: []"}));
-    const std::vector<tondril::Drive> drives = tondril::drivesOf(mounts, removable, noLabels);
-    QCOMPARE(drives[2].kind, tondril::DriveKind::cd);
-    QCOMPARE(drives[6].kind, tondril::DriveKind::ramDisk);
+    using enum tondril::DriveKind;
+    QCOMPARE(lines, (QStringList{"/: []", "/data: []", "/media/cd: []", "/media/me/My Stick:",
+                                 "/mnt/a\\b\tc: []", "/mnt/drive: gdrive:photos",
+                                 "/mnt/share: //server/share", "/mnt/ssh: me@host:/srv",
+                                 "/mnt/vault: []", "/run: []", "/srv/vm: []"}));
+    QCOMPARE(kinds, (QList<tondril::DriveKind>{fixed, fixed, cd, removable, fixed, network, network,
+                                               network, fixed, ramDisk, fixed}));
+    QVERIFY(tondril::userMounts("").empty());
 }
 
 void DrivesTest::labelsComeFromTheLinksOfTheirDevices() {
@@ -65,11 +84,11 @@ void DrivesTest::labelsComeFromTheLinksOfTheirDevices() {
     const tondril::VolumeLabels labels(at + "dev/", dir.filePath("by-label").toStdString());
 
     const std::vector<tondril::MountLine> mounts = {
-        {at + "dev/sda1", "/data", "ext4"},
-        {at + "dev/mapper/home", "/home", "ext4"}, // by a link to the labelled device
-        {at + "dev/sdb1", "/media/other", "ext4"}, // no label
-        {"stalled", "/mnt/fuse", "fuse"},          // no device at all
-        {"//Data Disk/share", "/mnt/share", "cifs"},
+        {at + "dev/sda1", "/data", "ext4", false},
+        {at + "dev/mapper/home", "/home", "ext4", false}, // by a link to the labelled device
+        {at + "dev/sdb1", "/media/other", "ext4", false}, // no label
+        {"stalled", "/mnt/fuse", "fuse", false},          // no device at all
+        {"//Data Disk/share", "/mnt/share", "cifs", true},
     };
     QStringList lines;
     for (const tondril::Drive& drive : tondril::drivesOf(

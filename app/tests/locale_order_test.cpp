@@ -14,6 +14,8 @@ class LocaleOrderTest : public QObject {
 private Q_SLOTS:
     void ordersAsTheToolkitsCollator_data();
     void ordersAsTheToolkitsCollator();
+    void ordersByEveryCharacterOfAName_data();
+    void ordersByEveryCharacterOfAName();
 };
 
 void LocaleOrderTest::ordersAsTheToolkitsCollator_data() {
@@ -69,6 +71,42 @@ void LocaleOrderTest::ordersAsTheToolkitsCollator() {
         return collator.compare(tondril::displayText(names[a]), tondril::displayText(names[b])) < 0;
     });
     QCOMPARE(tondril::localeOrder(list, QLocale(locale)), expected);
+}
+
+// A byte-order mark is a character of the name wherever it stands: the text shown and the
+// sort key keep it, so a name that starts with one is not sorted among those without it.
+void LocaleOrderTest::ordersByEveryCharacterOfAName_data() {
+    QTest::addColumn<QByteArrayList>("names");
+    QTest::addColumn<QList<std::uint32_t>>("order");
+    QTest::addColumn<QList<qsizetype>>("lengths");
+    const QByteArray mark = "\xef\xbb\xbf";
+    QTest::newRow("leading mark") << QByteArrayList{mark + "a", "b", "a"}
+                                  << QList<std::uint32_t>{2, 1, 0} << QList<qsizetype>{2, 1, 1};
+    QTest::newRow("two leading marks")
+        << QByteArrayList{mark + mark + "a", mark + "a", "a"} << QList<std::uint32_t>{2, 1, 0}
+        << QList<qsizetype>{3, 2, 1};
+    QTest::newRow("mark alone") << QByteArrayList{mark, "z"} << QList<std::uint32_t>{1, 0}
+                                << QList<qsizetype>{1, 1};
+    QTest::newRow("mark inside") << QByteArrayList{"a" + mark + "b", "ab"}
+                                 << QList<std::uint32_t>{1, 0} << QList<qsizetype>{3, 2};
+    QTest::newRow("mark before bad bytes") << QByteArrayList{mark + "\xff", "\xff"}
+                                           << QList<std::uint32_t>{0, 1} << QList<qsizetype>{2, 1};
+}
+
+void LocaleOrderTest::ordersByEveryCharacterOfAName() {
+    QFETCH(QByteArrayList, names);
+    QFETCH(QList<std::uint32_t>, order);
+    QFETCH(QList<qsizetype>, lengths);
+    tondril::NameList list;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const std::string_view name(names[i].constData(),
+                                    static_cast<std::size_t>(names[i].size()));
+        list.append(name);
+        QCOMPARE(tondril::displayText(name).size(), lengths[i]);
+    }
+    // The C locale orders by code points, where U+FEFF comes after every letter above.
+    const std::vector<std::uint32_t> sorted = tondril::localeOrder(list, QLocale::c());
+    QCOMPARE(QList<std::uint32_t>(sorted.begin(), sorted.end()), order);
 }
 
 QTEST_MAIN(LocaleOrderTest)

@@ -65,7 +65,8 @@ bool userQuitsStalledRun(QWidget* parent) {
         QMessageBox::Question, QCoreApplication::applicationName(),
         QStringLiteral("The run has been waiting on one file for a few seconds; its drive "
                        "may not be answering.\n\nQuit now? The files renamed so far keep "
-                       "their new names, and the rest keep their old ones."),
+                       "their new names, and the rest keep their old ones. The program may "
+                       "stay in the process list until the drive answers."),
         QMessageBox::Yes | QMessageBox::No, parent);
     question.setObjectName(QStringLiteral("QuitQuestion"));
     question.setDefaultButton(QMessageBox::No);

@@ -11,8 +11,16 @@
 //       so that a run can get some steps done before it stalls. Nothing can be created
 //       and nothing is ever replaced, so a run on it needs its backup switched off.
 //
-// It stays in the foreground until killed; a killed volume answers ENOTCONN from then on,
-// which also ends every request blocked on it. Mount it as root where nothing else sees
+// SIGUSR1 makes every request from then on block forever, as in the first form: a process
+// can be given a current folder on the volume before the volume stops answering.
+//
+// A blocked request has been read by this program and is held here, unanswered, as a
+// network file system holds one whose server has gone: the process that made it waits in
+// the kernel, and not even SIGKILL ends that wait.
+//
+// Each request it holds is told on stderr as "holding PATH", each rename it makes as
+// "renamed FROM TO". It stays in the foreground until killed; a killed volume answers ENOTCONN from
+// then on, which also ends every request blocked on it. Mount it as root where nothing else sees
 // it, and wait for the mount in the mount table, never by a stat of MOUNT (that stat
 // would block too):
 //
@@ -24,7 +32,9 @@
 #include <fuse.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -43,9 +53,16 @@ struct File {
 
 std::mutex filesLock;
 std::vector<File> files;
-bool stallsEverything = false;
+std::atomic<bool> stallsEverything = false;
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 
-[[noreturn]] void stall() {
+void stallFromNowOn(int) {
+    stallsEverything = true;
+}
+
+// Holds the request that asked about the path, saying so on stderr.
+[[noreturn]] void stall(std::string_view path) {
+    std::fprintf(stderr, "holding %.*s\n", static_cast<int>(path.size()), path.data());
     for (;;) {
         ::pause();
     }
@@ -67,7 +84,7 @@ enum Found { root = 0, file = 1 };
 // or -ENOENT.
 int look(std::string_view path, bool stallsOnFiles) {
     if (stallsEverything) {
-        stall();
+        stall(path);
     }
     if (path == "/") {
         return root;
@@ -82,7 +99,7 @@ int look(std::string_view path, bool stallsOnFiles) {
         answers = found->answers;
     }
     if (stallsOnFiles && !answers) {
-        stall();
+        stall(path);
     }
     return file;
 }
@@ -173,12 +190,13 @@ int renameFile(const char* from, const char* to, unsigned int flags) {
         return existing == moved ? 0 : -EEXIST;
     }
     moved->name = target.substr(1);
+    std::fprintf(stderr, "renamed %s %s\n", from, to);
     return 0;
 }
 
-int volumeStatus(const char*, struct statvfs* status) {
+int volumeStatus(const char* path, struct statvfs* status) {
     if (stallsEverything) {
-        stall();
+        stall(path);
     }
     *status = {};
     status->f_bsize = 4096;
@@ -201,6 +219,9 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     stallsEverything = argc == 2;
+    struct sigaction stalling {};
+    stalling.sa_handler = stallFromNowOn;
+    ::sigaction(SIGUSR1, &stalling, nullptr);
     for (int i = 2; i < argc; ++i) {
         const bool answers = argv[i][0] == '+';
         files.push_back({argv[i] + (answers ? 1 : 0), answers});
