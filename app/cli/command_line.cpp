@@ -62,7 +62,7 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
 
     CommandLine commandLine;
     const auto wrongCall = [&](const QString& error) {
-        std::fprintf(stderr, "tondril: %s\n%s", qPrintable(error), qPrintable(usage()));
+        std::fprintf(stderr, "tondril: %s\nTry 'tondril --help'.\n", qPrintable(error));
         commandLine.exitStatus = 2;
         return commandLine;
     };

@@ -1,5 +1,6 @@
 #include "app/cli/command_line_options.hpp"
 
+#include "app/shared/user_characters.hpp"
 #include "engine/rule/rule_limits.hpp"
 
 #include <QCommandLineParser>
@@ -29,7 +30,7 @@ std::string rawValue(int argc, char* argv[], const QString& name) {
 
 // Characters as the window's boxes count them.
 qsizetype characters(const std::string& bytes) {
-    return QString::fromLocal8Bit(bytes).size();
+    return userCharacters(QString::fromLocal8Bit(bytes));
 }
 
 } // namespace
@@ -54,7 +55,7 @@ HeadlessOptions addHeadlessOptions(QCommandLineParser& parser) {
          QStringLiteral("MASK")},
         {QStringLiteral("no-backup"),
          QStringLiteral("Does not copy the files into a backup folder first.")},
-        {QStringLiteral("dry-run"),
+        {{QStringLiteral("n"), QStringLiteral("dry-run")},
          QStringLiteral("Prints each old and new name as old -> new and changes nothing.")},
         {QStringLiteral("undo"),
          QStringLiteral("Gives the files of the last run in FOLDER their old names back.")},
