@@ -100,6 +100,10 @@ std::string shellQuoted(std::string_view name) {
         specialInDouble = specialInDouble || specialInDoubleQuotes(byte);
         at += length > 0 ? length : 1;
     }
+    // ls leaves braces bare, but bash would expand {a,b} and {1..3}.
+    if (const std::size_t open = name.find('{'); open != std::string_view::npos) {
+        bare = bare && name.find('}', open) == std::string_view::npos;
+    }
     std::string quoted;
     quoted.reserve(name.size() + 2);
     if (bare) {

@@ -8,7 +8,7 @@
 class CharacterLimitTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void boxesTakeTheirLimitInCharactersSeen_data();
     void boxesTakeTheirLimitInCharactersSeen();
 };
