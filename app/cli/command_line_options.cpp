@@ -56,7 +56,8 @@ HeadlessOptions addHeadlessOptions(QCommandLineParser& parser) {
         {QStringLiteral("no-backup"),
          QStringLiteral("Does not copy the files into a backup folder first.")},
         {{QStringLiteral("n"), QStringLiteral("dry-run")},
-         QStringLiteral("Prints each old and new name as old -> new and changes nothing.")},
+         QStringLiteral("Prints the lines the run would print, and its count, and changes "
+                        "nothing.")},
         {QStringLiteral("undo"),
          QStringLiteral("Gives the files of the last run in FOLDER their old names back.")},
         {QStringLiteral("redo"), QStringLiteral("Makes the run again that --undo undid.")},
