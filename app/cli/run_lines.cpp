@@ -13,7 +13,7 @@ using namespace std::chrono_literals;
 constexpr auto quietStart = 1s;       // a run shorter than this shows no count
 constexpr auto countInterval = 100ms; // the count is written at most this often
 
-void write(std::FILE* stream, std::string_view text) {
+void put(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
 }
 
@@ -25,9 +25,9 @@ std::string counted(std::size_t count, std::string_view one, std::string_view ma
 
 void printMessage(std::string_view text) {
     std::fflush(stdout); // the lines of the files come before what is said of them
-    write(stderr, "tondril: ");
-    write(stderr, text);
-    write(stderr, "\n");
+    put(stderr, "tondril: ");
+    put(stderr, text);
+    put(stderr, "\n");
 }
 
 RunLines::RunLines(std::size_t steps)
@@ -50,7 +50,7 @@ void RunLines::file(std::string_view from, std::string_view to, std::string_view
         line_.append("  # kept: ").append(whyKept);
     }
     line_.push_back('\n');
-    write(stdout, line_);
+    put(stdout, line_);
 }
 
 void RunLines::step(std::string_view phase) {
@@ -72,14 +72,14 @@ void RunLines::step(std::string_view phase) {
         count.append(" of ").append(std::to_string(steps_));
     }
     count.append("\x1b[K"); // what a longer count before left at its end
-    write(stderr, count);
+    put(stderr, count);
     std::fflush(stderr);
     countShown_ = true;
 }
 
 void RunLines::clearCount() {
     if (countShown_) {
-        write(stderr, "\r\x1b[K");
+        put(stderr, "\r\x1b[K");
         countShown_ = false;
     }
 }
