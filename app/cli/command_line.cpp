@@ -66,7 +66,11 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
     };
 
     CommandLine commandLine;
-    const auto wrongCall = [&](const QString& error) {
+    const auto wrongCall = [&](QString error) {
+        // The parser's messages repeat the arguments: none may write to a terminal.
+        for (QChar& character : error) {
+            character = character.isPrint() ? character : QLatin1Char('?');
+        }
         std::fprintf(stderr, "tondril: %s\nTry 'tondril --help'.\n", qPrintable(error));
         commandLine.exitStatus = 2;
         return commandLine;

@@ -1,5 +1,6 @@
 #include "app/cli/command_line_options.hpp"
 
+#include "app/cli/shell_quote.hpp"
 #include "app/shared/user_characters.hpp"
 #include "engine/rule/rule_limits.hpp"
 
@@ -113,10 +114,11 @@ readCommandLineCall(const QCommandLineParser& parser, const HeadlessOptions& opt
         const int start = text.toInt(&number);
         if (!number || !text.front().isDigit() || start < lowestStartNumber ||
             start > highestStartNumber) {
-            return QStringLiteral("the start number must be a whole number from %1 to %2, not '%3'")
+            return QStringLiteral("the start number must be a whole number from %1 to %2, not %3")
                 .arg(lowestStartNumber)
                 .arg(highestStartNumber)
-                .arg(text);
+                .arg(QString::fromStdString(
+                    shellQuoted(rawValue(argc, argv, options.start.names().front()))));
         }
         call.startNumber = start;
     }
