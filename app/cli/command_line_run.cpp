@@ -94,7 +94,12 @@ public:
     // What failed in the backup, in the system's words when they are known.
     std::string backupFailureText(const std::string& report) const {
         const Failure failure = failureFromErrno(backupError_);
-        return failureText(failure) == report ? systemText(failure, backupError_) : report;
+        const std::string why =
+            failureText(failure) == report ? systemText(failure, backupError_) : report;
+        return (backupBegun_
+                    ? "the backup is not complete: "
+                    : "the backup folder " + shellQuoted(backupFolder_) + " could not be made: ") +
+               why;
     }
 
 private:
@@ -172,8 +177,7 @@ int renameRun(const NameList& lines, const CommandLineCall& call, ErrnoFileSyste
     const RunOutcome outcome = runRename(host, fileSystem, settings, now);
     out.clearCount();
     if (outcome.failureReport) {
-        printMessage("the backup is not complete: " +
-                     host.backupFailureText(*outcome.failureReport));
+        printMessage(host.backupFailureText(*outcome.failureReport));
     }
     printMessage(summary(RunKind::rename, out.renamed(), out.kept()));
     return outcome.failureReport || out.kept() > 0 ? 1 : 0;
