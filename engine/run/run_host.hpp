@@ -20,8 +20,8 @@ enum class FileLines {
     keep,      // a copy failed: the lines stay as they were before the run
 };
 
-// What a rename run needs of the window that starts it. Everything but setStatusLine is
-// called on the window's thread.
+// What a rename run needs of the window that starts it. Everything but setStatusLine and
+// fileMoved is called on the window's thread.
 class RunHost {
 public:
     virtual ~RunHost() = default;
