@@ -43,7 +43,12 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Renames many files at once by a short pattern: # is a running number, "
-                       "* the old name, the rest literal text."));
+                       "* the old name, the rest literal text.\n"
+                       "Without a window (--rename, --undo, --redo) it prints one line a file, "
+                       "OLD -> NEW, with names quoted as ls --quoting-style=shell-escape quotes "
+                       "them, and a count on standard error. Exit status: 0 when every file got "
+                       "its name, 1 when one kept its name or something failed, 2 for a wrong "
+                       "call. More in man tondril."));
     parser.addPositionalArgument(QStringLiteral("folder"),
                                  QStringLiteral("The folder to open; by default the current one."),
                                  QStringLiteral("[FOLDER]"));
@@ -61,8 +66,12 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
     };
 
     CommandLine commandLine;
-    const auto wrongCall = [&](const QString& error) {
-        std::fprintf(stderr, "tondril: %s\n%s", qPrintable(error), qPrintable(usage()));
+    const auto wrongCall = [&](QString error) {
+        // The parser's messages repeat the arguments: none may write to a terminal.
+        for (QChar& character : error) {
+            character = character.isPrint() ? character : QLatin1Char('?');
+        }
+        std::fprintf(stderr, "tondril: %s\nTry 'tondril --help'.\n", qPrintable(error));
         commandLine.exitStatus = 2;
         return commandLine;
     };

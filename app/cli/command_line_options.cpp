@@ -1,5 +1,7 @@
 #include "app/cli/command_line_options.hpp"
 
+#include "app/cli/shell_quote.hpp"
+#include "app/shared/user_characters.hpp"
 #include "engine/rule/rule_limits.hpp"
 
 #include <QCommandLineParser>
@@ -29,7 +31,7 @@ std::string rawValue(int argc, char* argv[], const QString& name) {
 
 // Characters as the window's boxes count them.
 qsizetype characters(const std::string& bytes) {
-    return QString::fromLocal8Bit(bytes).size();
+    return userCharacters(QString::fromLocal8Bit(bytes));
 }
 
 } // namespace
@@ -54,8 +56,9 @@ HeadlessOptions addHeadlessOptions(QCommandLineParser& parser) {
          QStringLiteral("MASK")},
         {QStringLiteral("no-backup"),
          QStringLiteral("Does not copy the files into a backup folder first.")},
-        {QStringLiteral("dry-run"),
-         QStringLiteral("Prints each old and new name as old -> new and changes nothing.")},
+        {{QStringLiteral("n"), QStringLiteral("dry-run")},
+         QStringLiteral("Prints the lines the run would print, and its count, and changes "
+                        "nothing.")},
         {QStringLiteral("undo"),
          QStringLiteral("Gives the files of the last run in FOLDER their old names back.")},
         {QStringLiteral("redo"), QStringLiteral("Makes the run again that --undo undid.")},
@@ -111,10 +114,11 @@ readCommandLineCall(const QCommandLineParser& parser, const HeadlessOptions& opt
         const int start = text.toInt(&number);
         if (!number || !text.front().isDigit() || start < lowestStartNumber ||
             start > highestStartNumber) {
-            return QStringLiteral("the start number must be a whole number from %1 to %2, not '%3'")
+            return QStringLiteral("the start number must be a whole number from %1 to %2, not %3")
                 .arg(lowestStartNumber)
                 .arg(highestStartNumber)
-                .arg(text);
+                .arg(QString::fromStdString(
+                    shellQuoted(rawValue(argc, argv, options.start.names().front()))));
         }
         call.startNumber = start;
     }

@@ -1,11 +1,13 @@
 #include "app/cli/command_line_run.hpp"
 
+#include "app/cli/errno_file_system.hpp"
+#include "app/cli/run_lines.hpp"
 #include "app/cli/shell_quote.hpp"
 #include "app/shared/journal_folder.hpp"
 #include "app/shared/locale_order.hpp"
 #include "app/shared/locale_time_settings.hpp"
+#include "engine/backup/backup.hpp"
 #include "engine/fs/file_listing.hpp"
-#include "engine/fs/posix_file_system.hpp"
 #include "engine/rule/rename_rule.hpp"
 #include "engine/run/failure_report.hpp"
 #include "engine/run/rename_run.hpp"
@@ -16,26 +18,36 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <unordered_map>
 
 namespace tondril {
 namespace {
 
-void printLine(std::FILE* stream, std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stream);
-    std::fputc('\n', stream);
+constexpr std::string_view savePrefix = " SAVE ";
+constexpr std::string_view renamePrefix = " RENAME ";
+
+// Why a file kept its name, as the shell is told it: the system's words for the failure,
+// except where the failure is no fault of the system.
+std::string keptBecause(std::string_view from, std::string_view to, Failure failure, int error) {
+    if (failure == Failure::none) {
+        return {};
+    }
+    if (from == to) {
+        return std::string(whyKept(StepOutcome::nameUnchanged));
+    }
+    if (failure == Failure::exists) {
+        return std::string(whyKept(StepOutcome::nameTaken));
+    }
+    return systemText(failure, error);
 }
 
-void printError(std::string_view text) {
-    std::fputs("tondril: ", stderr);
-    printLine(stderr, text);
-}
-
-// The window's part in a run, without a window: every listed file is selected and the
-// status lines are printed.
+// The window's part in a run, without a window: every listed file is selected, and each
+// file's move becomes its line. The file steps run on the calling thread.
 class CommandLineHost : public RunHost {
 public:
-    CommandLineHost(const NameList& lines, const CommandLineCall& call)
-        : lines_(lines), call_(call) {}
+    CommandLineHost(const NameList& lines, const CommandLineCall& call, ErrnoFileSystem& fileSystem,
+                    RunLines& out)
+        : lines_(lines), call_(call), fileSystem_(fileSystem), out_(out) {}
 
     int selectedCount() const override { return static_cast<int>(lines_.size()); }
     int lineCount() const override { return static_cast<int>(lines_.size()); }
@@ -49,108 +61,168 @@ public:
     std::string journalFolder() const override { return tondril::journalFolder(); }
 
     void runFileSteps(const std::function<void()>& steps) override { steps(); }
-    void setStatusLine(std::string_view text, StatusPaint) override { printLine(stdout, text); }
+    void setStatusLine(std::string_view text, StatusPaint) override {
+        if (text.starts_with(savePrefix)) {
+            if (!backupBegun_) {
+                backupBegun_ = true;
+                out_.clearCount();
+                printMessage("backup folder: " + shellQuoted(backupFolder_));
+            }
+            out_.step("backup");
+        } else if (text.starts_with(renamePrefix)) {
+            if (!movesBegun_) {
+                movesBegun_ = true;
+                backupError_ = fileSystem_.lastError();
+            }
+            out_.step("rename");
+        }
+    }
+    void fileMoved(std::string_view from, std::string_view to, Failure failure) override {
+        if (failure == Failure::notFound && listedTwice(from)) {
+            out_.file(from, to, whyKept(StepOutcome::oldNameGone));
+            return;
+        }
+        out_.file(from, to, keptBecause(from, to, failure, fileSystem_.lastError()));
+    }
     void setOkEnabled(bool) override {}
     void showBusyCursor() override {}
     void restoreCursor() override {}
     void rereadFolderList() override {}
     bool rereadFileList(FileLines) override { return true; }
 
+    void setBackupFolder(std::string name) { backupFolder_ = std::move(name); }
+    // What failed in the backup, in the system's words when they are known.
+    std::string backupFailureText(const std::string& report) const {
+        const Failure failure = failureFromErrno(backupError_);
+        const std::string why =
+            failureText(failure) == report ? systemText(failure, backupError_) : report;
+        return (backupBegun_
+                    ? "the backup is not complete: "
+                    : "the backup folder " + shellQuoted(backupFolder_) + " could not be made: ") +
+               why;
+    }
+
 private:
+    // Whether a name stands on more than one line: the first of them moves the file, and
+    // the others find it gone, as the dry run foresees.
+    bool listedTwice(std::string_view name) {
+        if (lineCounts_.empty()) {
+            for (std::size_t index = 0; index < lines_.size(); ++index) {
+                ++lineCounts_[lines_[index]];
+            }
+        }
+        const auto found = lineCounts_.find(name);
+        return found != lineCounts_.end() && found->second > 1;
+    }
+
     const NameList& lines_;
     const CommandLineCall& call_;
+    ErrnoFileSystem& fileSystem_;
+    RunLines& out_;
+    std::string backupFolder_;
+    bool backupBegun_ = false;
+    bool movesBegun_ = false;
+    int backupError_ = 0;
+    std::unordered_map<std::string_view, std::size_t> lineCounts_;
 };
 
 // What the run would do, line by line, without doing it.
 int printDryRun(const NameList& lines, const CommandLineCall& call) {
     const PreparedPattern pattern = preparePattern(call.pattern);
     RunPlanner planner;
+    RunLines out(0);
     std::int32_t counter = call.startNumber;
-    int status = 0;
-    std::string text;
     for (std::size_t row = 0; row < lines.size(); ++row) {
         const std::string_view oldName = lines[row];
         const RenameResult result = applyRule(pattern, oldName, counter);
         const StepOutcome outcome = planner.step(oldName, result.newName).outcome;
-        text.assign(shellQuoted(oldName)).append(" -> ").append(shellQuoted(result.newName));
-        if (outcome != StepOutcome::renamed) {
-            text.append("  # kept: ").append(whyKept(outcome));
-            status = 1;
-        }
-        printLine(stdout, text);
+        out.file(oldName, result.newName, whyKept(outcome));
         counter += result.counterAdvances ? 1 : 0;
     }
-    return status;
+    printMessage(summary(RunKind::dryRun, out.renamed(), out.kept()));
+    return out.kept() > 0 ? 1 : 0;
 }
 
-int undoRun(const NameList& lines, const CommandLineCall& call, const std::string& where) {
-    CommandLineHost host(lines, call);
-    PosixFileSystem fileSystem;
+int undoRun(const CommandLineCall& call, ErrnoFileSystem& fileSystem, const std::string& where) {
+    const NameList lines;
+    RunLines out(0);
+    CommandLineHost host(lines, call, fileSystem, out);
     const bool redo = call.action == CommandLineCall::Action::redo;
     const UndoOutcome outcome = runUndo(host, fileSystem, tondril::journalFolder(),
                                         redo ? JournalKind::undo : JournalKind::rename);
-    std::fflush(stdout); // the status lines come before the report
+    out.clearCount();
     if (!outcome.ran) {
-        printError(
+        printMessage(
             (redo ? "there is no undone run to make again in " : "there is no run to undo in ") +
             where);
         return 1;
     }
-    if (const std::string report = undoReport(outcome); !report.empty()) {
-        printError(report);
-        return 1;
+    // The files the undo left without trying: the moves it tried have their lines.
+    for (const KeptFile& file : outcome.kept) {
+        if (file.reason == KeptReason::fileGone) {
+            out.file(file.name, file.oldName, "the file is gone or was renamed since");
+        }
     }
-    return 0;
+    printMessage(
+        summary(redo ? RunKind::redo : RunKind::undo, outcome.givenBack, outcome.kept.size()));
+    return outcome.kept.empty() ? 0 : 1;
+}
+
+int renameRun(const NameList& lines, const CommandLineCall& call, ErrnoFileSystem& fileSystem) {
+    RunLines out(lines.size());
+    CommandLineHost host(lines, call, fileSystem, out);
+    const TimeSettings settings = timeSettingsOf(QLocale::system());
+    const TimeOfDay now = localTimeOfDay();
+    host.setBackupFolder(backupFolderName(settings, now));
+    const RunOutcome outcome = runRename(host, fileSystem, settings, now);
+    out.clearCount();
+    if (outcome.failureReport) {
+        printMessage(host.backupFailureText(*outcome.failureReport));
+    }
+    printMessage(summary(RunKind::rename, out.renamed(), out.kept()));
+    return outcome.failureReport || out.kept() > 0 ? 1 : 0;
 }
 
 int runCall(const CommandLineCall& call) {
-    PosixFileSystem fileSystem;
-    const std::string where = call.folder.value_or(".");
+    ErrnoFileSystem fileSystem;
+    const std::string where = call.folder ? shellQuoted(*call.folder) : "the current folder";
     if (call.folder) {
         if (const Failure failure = fileSystem.setCurrentFolder(*call.folder);
             failure != Failure::none) {
-            printError(where + ": " + failureText(failure));
+            printMessage("cannot open folder " + where + ": " +
+                         systemText(failure, fileSystem.lastError()));
             return 1;
         }
     }
-    NameList lines;
     if (call.action != CommandLineCall::Action::rename) {
-        return undoRun(lines, call, where);
+        return undoRun(call, fileSystem, where);
     }
     // The window's own listing and order.
     const FileListing listing = listFilesByMask(fileSystem, ".", call.mask);
     if (listing.failure != Failure::none) {
-        printError(where + ": " + failureText(listing.failure));
+        printMessage("cannot read folder " + where + ": " +
+                     systemText(listing.failure, fileSystem.lastError()));
         return 1;
     }
-    lines = inLocaleOrder(listing.names);
-    if (call.dryRun) {
-        return printDryRun(lines, call);
+    if (listing.names.empty()) {
+        printMessage("no file in " + where + " matches " + shellQuoted(call.mask));
+        return 1;
     }
-    CommandLineHost host(lines, call);
-    const RunOutcome outcome =
-        runRename(host, fileSystem, timeSettingsOf(QLocale::system()), localTimeOfDay());
-    std::fflush(stdout);
-    // What the window's boxes say after the run, in their order.
-    const std::optional<std::string> kept = keptNamesReport(outcome.keptNames);
-    for (const std::optional<std::string>& report : {outcome.failureReport, kept}) {
-        if (report) {
-            printError(*report);
-        }
-    }
-    return outcome.failureReport || kept ? 1 : 0;
+    const NameList lines = inLocaleOrder(listing.names);
+    return call.dryRun ? printDryRun(lines, call) : renameRun(lines, call, fileSystem);
 }
 
 } // namespace
 
 int runCommandLine(const CommandLineCall& call) {
-    std::setlocale(LC_ALL, ""); // names are quoted as printable in the user's locale
+    // Names are quoted as printable in the user's locale, failures told in its language.
+    std::setlocale(LC_ALL, "");
     // A reader that goes away (| head) must not end the run half-way; what could not be
     // written is told by the exit status.
     std::signal(SIGPIPE, SIG_IGN);
     const int status = runCall(call);
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        printError("the status lines could not all be written to standard output");
+        printMessage("the lines of the files could not all be written to standard output");
         return 1;
     }
     return status;

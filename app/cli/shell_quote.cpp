@@ -1,6 +1,5 @@
 #include "app/cli/shell_quote.hpp"
 
-#include <cstdio>
 #include <cwchar>
 #include <cwctype>
 
@@ -9,6 +8,10 @@ namespace {
 
 // The length of the printable character at the start of text; 0 when it is not one.
 std::size_t printableLength(std::string_view text) {
+    const auto first = static_cast<unsigned char>(text.front());
+    if (first < 0x80) {
+        return first >= 0x20 && first != 0x7f ? 1 : 0;
+    }
     std::mbstate_t state{};
     wchar_t character = 0;
     const std::size_t length = std::mbrtowc(&character, text.data(), text.size(), &state);
@@ -18,7 +21,8 @@ std::size_t printableLength(std::string_view text) {
     return length;
 }
 
-bool safeAscii(char byte, bool first) {
+// The bytes a shell reads as themselves outside quotes; "#" and "~" only after the first.
+bool bareAscii(unsigned char byte, bool first) {
     if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
         (byte >= '0' && byte <= '9')) {
         return true;
@@ -31,10 +35,11 @@ bool safeAscii(char byte, bool first) {
     case '.':
     case '/':
     case ':':
-    case '=':
     case '@':
+    case ']':
     case '_':
-    case '^':
+    case '{':
+    case '}':
         return true;
     case '#':
     case '~':
@@ -44,68 +49,86 @@ bool safeAscii(char byte, bool first) {
     }
 }
 
-std::string escaped(unsigned char byte) {
+bool specialInDoubleQuotes(unsigned char byte) {
+    return byte == '"' || byte == '$' || byte == '`' || byte == '\\' || byte == '!';
+}
+
+void appendEscaped(std::string& out, unsigned char byte) {
+    out.push_back('\\');
     switch (byte) {
     case '\a':
-        return "\\a";
+        out.push_back('a');
+        return;
     case '\b':
-        return "\\b";
+        out.push_back('b');
+        return;
     case '\f':
-        return "\\f";
+        out.push_back('f');
+        return;
     case '\n':
-        return "\\n";
+        out.push_back('n');
+        return;
     case '\r':
-        return "\\r";
+        out.push_back('r');
+        return;
     case '\t':
-        return "\\t";
+        out.push_back('t');
+        return;
     case '\v':
-        return "\\v";
-    default: {
-        char octal[5];
-        std::snprintf(octal, sizeof octal, "\\%03o", byte);
-        return octal;
-    }
+        out.push_back('v');
+        return;
+    default:
+        out.push_back(static_cast<char>('0' + (byte >> 6)));
+        out.push_back(static_cast<char>('0' + ((byte >> 3) & 7)));
+        out.push_back(static_cast<char>('0' + (byte & 7)));
     }
 }
 
 } // namespace
 
 std::string shellQuoted(std::string_view name) {
-    bool plain = !name.empty();
+    bool bare = !name.empty();
     bool printable = true;
     bool singleQuote = false;
     bool specialInDouble = false;
     for (std::size_t at = 0; at < name.size();) {
         const auto byte = static_cast<unsigned char>(name[at]);
-        if (byte >= 0x80) {
-            const std::size_t length = printableLength(name.substr(at));
-            printable = printable && length > 0;
-            plain = plain && length > 0;
-            at += length > 0 ? length : 1;
-            continue;
-        }
-        printable = printable && byte >= 0x20 && byte != 0x7f;
-        plain = plain && safeAscii(static_cast<char>(byte), at == 0);
+        const std::size_t length = printableLength(name.substr(at));
+        printable = printable && length > 0;
+        bare = bare && length > 0 && (byte >= 0x80 || bareAscii(byte, at == 0));
         singleQuote = singleQuote || byte == '\'';
-        specialInDouble = specialInDouble || byte == '"' || byte == '$' || byte == '`' ||
-                          byte == '\\' || byte == '!';
-        ++at;
+        specialInDouble = specialInDouble || specialInDoubleQuotes(byte);
+        at += length > 0 ? length : 1;
     }
-    if (plain) {
-        return std::string(name);
+    // ls leaves braces bare, but bash would expand {a,b} and {1..3}.
+    if (const std::size_t open = name.find('{'); open != std::string_view::npos) {
+        bare = bare && name.find('}', open) == std::string_view::npos;
+    }
+    std::string quoted;
+    quoted.reserve(name.size() + 2);
+    if (bare) {
+        quoted.assign(name);
+        return quoted;
     }
     if (printable && singleQuote && !specialInDouble) {
-        return "\"" + std::string(name) + "\"";
+        quoted.push_back('"');
+        quoted.append(name);
+        quoted.push_back('"');
+        return quoted;
     }
-    std::string quoted = "'";
+    // Within single quotes, a quote is written as '\'' and a byte that is not printable
+    // as $'\ooo', between two quoted stretches.
+    quoted.push_back('\'');
     bool inEscape = false;
     for (std::size_t at = 0; at < name.size();) {
         const auto byte = static_cast<unsigned char>(name[at]);
-        const std::size_t length =
-            byte >= 0x80 ? printableLength(name.substr(at)) : (byte >= 0x20 && byte != 0x7f);
+        const std::size_t length = printableLength(name.substr(at));
         if (length == 0) {
-            quoted.append(inEscape ? "" : "'$'").append(escaped(byte));
-            inEscape = true;
+            if (!inEscape) {
+                quoted.append("'$'");
+                inEscape = true;
+            }
+            appendEscaped(quoted, byte);
             ++at;
             continue;
         }
@@ -113,7 +136,11 @@ std::string shellQuoted(std::string_view name) {
             quoted.append("''");
             inEscape = false;
         }
-        quoted.append(byte == '\'' ? std::string("'\\''") : std::string(name.substr(at, length)));
+        if (byte == '\'') {
+            quoted.append("'\\''");
+        } else {
+            quoted.append(name.substr(at, length));
+        }
         at += length;
     }
     quoted.push_back('\'');

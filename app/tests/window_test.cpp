@@ -3,6 +3,7 @@
 #include "app/lists/drive_combo_box.hpp"
 #include "app/lists/file_list_box.hpp"
 #include "app/lists/folder_list_box.hpp"
+#include "app/shared/character_limit.hpp"
 #include "app/tests/modal_box_closer.hpp"
 #include "app/tests/window_fixture.hpp"
 #include "app/window/help_viewer.hpp"
@@ -91,9 +92,15 @@ void WindowTest::frameAndMenu() {
     QVERIFY(!area->horizontalScrollBar()->isVisible());
     QVERIFY(!area->verticalScrollBar()->isVisible());
     QCOMPARE(form.findChild<QLineEdit*>("Edit1")->text(), QStringLiteral("#-*"));
-    QCOMPARE(form.findChild<QLineEdit*>("Edit1")->maxLength(), 10);
+    QCOMPARE(qobject_cast<const tondril::CharacterLimit*>(
+                 form.findChild<QLineEdit*>("Edit1")->validator())
+                 ->limit(),
+             10);
     QCOMPARE(form.findChild<QLineEdit*>("Edit2")->text(), QStringLiteral("*.*"));
-    QCOMPARE(form.findChild<QLineEdit*>("Edit2")->maxLength(), 6);
+    QCOMPARE(qobject_cast<const tondril::CharacterLimit*>(
+                 form.findChild<QLineEdit*>("Edit2")->validator())
+                 ->limit(),
+             6);
     QCOMPARE(form.findChild<QLabel*>("Panel1")->text(), QStringLiteral("1"));
     QVERIFY(!form.findChild<QCheckBox*>("CheckBox1")->isChecked());
     QCOMPARE(form.findChild<QLabel*>("Label1")->buddy(), fixture.control<QLineEdit>("Edit2"));

@@ -7,6 +7,7 @@
 #include "app/preview/preview_window.hpp"
 #include "app/run/run_worker.hpp"
 #include "app/shared/byte_text.hpp"
+#include "app/shared/character_limit.hpp"
 #include "app/shared/error_box.hpp"
 #include "app/shared/journal_folder.hpp"
 #include "app/shared/locale_time_settings.hpp"
@@ -119,10 +120,10 @@ void MainWindow::createControls(QWidget* canvas) {
     drawListEdges({driveList_, folderList_, fileList_});
     patternEdit_ = place(new QLineEdit(QString::fromLatin1(defaultPattern), canvas), "Edit1",
                          {267, 5, 140, 21});
-    patternEdit_->setMaxLength(patternLimit);
+    limitCharacters(*patternEdit_, patternLimit);
     filterEdit_ =
         place(new QLineEdit(QString::fromLatin1(defaultFilter), canvas), "Edit2", {42, 5, 168, 21});
-    filterEdit_->setMaxLength(filterLimit);
+    limitCharacters(*filterEdit_, filterLimit);
     filterEdit_->setFixedHeight(21);
     filterEdit_->installEventFilter(this);
     okButton_ = place(new QPushButton(QStringLiteral("OK"), canvas), "Button1", {10, 339, 395, 26});

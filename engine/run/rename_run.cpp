@@ -34,8 +34,9 @@ void renameAll(RunHost& host, FileSystem& fileSystem, const PreparedPattern& pat
         host.setStatusLine(status, last ? StatusPaint::now : StatusPaint::whenDue);
         // A failed move leaves the file under its old name; the run goes on and tells of
         // it at the end.
-        if (const Failure failure = fileSystem.move(std::string(oldName), result.newName);
-            failure != Failure::none) {
+        const Failure failure = fileSystem.move(std::string(oldName), result.newName);
+        host.fileMoved(oldName, result.newName, failure);
+        if (failure != Failure::none) {
             kept.push_back({std::string(oldName), result.newName, failure});
         }
         if (result.counterAdvances) {

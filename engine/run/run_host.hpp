@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/fs/failure.hpp"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,8 +20,8 @@ enum class FileLines {
     keep,      // a copy failed: the lines stay as they were before the run
 };
 
-// What a rename run needs of the window that starts it. Everything but setStatusLine is
-// called on the window's thread.
+// What a rename run needs of the window that starts it. Everything but setStatusLine and
+// fileMoved is called on the window's thread.
 class RunHost {
 public:
     virtual ~RunHost() = default;
@@ -41,6 +43,10 @@ public:
     virtual void runFileSteps(const std::function<void()>& steps) = 0;
     // Called by the file steps, on whatever thread runs them.
     virtual void setStatusLine(std::string_view text, StatusPaint paint) = 0;
+    // Called by the file steps after each move they tried: the file's name before it, the
+    // name it was to get, and why it kept its name when it did.
+    virtual void fileMoved(std::string_view /*from*/, std::string_view /*to*/,
+                           Failure /*failure*/) {}
     virtual void setOkEnabled(bool enabled) = 0;
     virtual void showBusyCursor() = 0;
     virtual void restoreCursor() = 0;

@@ -37,6 +37,7 @@ void moveAll(RunHost& host, FileSystem& fileSystem, const std::vector<JournalEnt
         const bool last = index + 1 == moves.size();
         host.setStatusLine(status, last ? StatusPaint::now : StatusPaint::whenDue);
         const Failure failure = fileSystem.move(move.oldName, move.newName);
+        host.fileMoved(move.oldName, move.newName, failure);
         if (failure == Failure::none) {
             ++outcome.givenBack;
         } else {

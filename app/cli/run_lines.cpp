@@ -1,0 +1,117 @@
+#include "app/cli/run_lines.hpp"
+
+#include "app/cli/shell_quote.hpp"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace tondril {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto quietStart = 1s;       // a run shorter than this shows no count
+constexpr auto countInterval = 100ms; // the count is written at most this often
+
+void put(std::FILE* stream, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+std::string counted(std::size_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count).append(count == 1 ? one : many);
+}
+
+} // namespace
+
+void printMessage(std::string_view text) {
+    std::fflush(stdout); // the lines of the files come before what is said of them
+    put(stderr, "tondril: ");
+    put(stderr, text);
+    put(stderr, "\n");
+}
+
+RunLines::RunLines(std::size_t steps)
+    : steps_(steps), terminal_(::isatty(STDERR_FILENO) == 1),
+      sharedTerminal_(terminal_ && ::isatty(STDOUT_FILENO) == 1) {}
+
+RunLines::~RunLines() {
+    clearCount();
+}
+
+void RunLines::file(std::string_view from, std::string_view to, std::string_view whyKept) {
+    if (sharedTerminal_) {
+        clearCount(); // the next step writes it again below the line
+    }
+    line_.assign(shellQuoted(from)).append(" -> ").append(shellQuoted(to));
+    if (whyKept.empty()) {
+        ++renamed_;
+    } else {
+        ++kept_;
+        line_.append("  # kept: ").append(whyKept);
+    }
+    line_.push_back('\n');
+    put(stdout, line_);
+}
+
+void RunLines::step(std::string_view phase) {
+    if (phase != phase_) {
+        phase_ = phase;
+        done_ = 0;
+    }
+    ++done_;
+    if (!terminal_) {
+        return;
+    }
+    const Clock::time_point now = Clock::now();
+    if (now - start_ < quietStart || now - shown_ < countInterval) {
+        return;
+    }
+    shown_ = now;
+    std::string count = "\r" + phase_ + " " + std::to_string(done_);
+    if (steps_ > 0) {
+        count.append(" of ").append(std::to_string(steps_));
+    }
+    count.append("\x1b[K"); // what a longer count before left at its end
+    put(stderr, count);
+    std::fflush(stderr);
+    countShown_ = true;
+}
+
+void RunLines::clearCount() {
+    if (countShown_) {
+        put(stderr, "\r\x1b[K");
+        countShown_ = false;
+    }
+}
+
+std::string summary(RunKind kind, std::size_t renamed, std::size_t kept) {
+    std::string text;
+    switch (kind) {
+    case RunKind::dryRun:
+        text = counted(renamed, " would be renamed", " would be renamed");
+        if (kept > 0) {
+            text.append(", ").append(
+                counted(kept, " would keep its name", " would keep their names"));
+        }
+        return text;
+    case RunKind::rename:
+        text = counted(renamed, " renamed", " renamed");
+        if (kept > 0) {
+            text.append(", ").append(counted(kept, " kept its name", " kept their names"));
+        }
+        return text;
+    case RunKind::undo:
+        text = counted(renamed, " file has its old name back", " files have their old names back");
+        break;
+    case RunKind::redo:
+        text =
+            counted(renamed, " file has its new name again", " files have their new names again");
+        break;
+    }
+    if (kept > 0) {
+        text.append(", ").append(std::to_string(kept)).append(" could not");
+    }
+    return text;
+}
+
+} // namespace tondril

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tondril {
+
+// "tondril: " and text on standard error, on a line of its own; any name in text is
+// already quoted.
+void printMessage(std::string_view text);
+
+// What the command line prints of the files of a run, a dry run, an undo or a redo, all
+// in one shape: on standard output one line a file, `FROM -> TO` with both names quoted
+// for a shell, and `  # kept: WHY` after it when the file keeps its name. On a terminal,
+// standard error counts the steps done while a run lasts longer than a second, on one line
+// that is cleared at the end.
+class RunLines {
+public:
+    // steps: how many steps a phase has, 0 when that is not known beforehand.
+    explicit RunLines(std::size_t steps);
+    RunLines(const RunLines&) = delete;
+    RunLines& operator=(const RunLines&) = delete;
+    ~RunLines();
+
+    void file(std::string_view from, std::string_view to, std::string_view whyKept = {});
+    // One more step of a phase (a copy, a move) is under way.
+    void step(std::string_view phase);
+    // Clears the count, before a message on standard error.
+    void clearCount();
+
+    [[nodiscard]] std::size_t renamed() const noexcept { return renamed_; }
+    [[nodiscard]] std::size_t kept() const noexcept { return kept_; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    std::size_t steps_;
+    std::size_t renamed_ = 0;
+    std::size_t kept_ = 0;
+    std::string phase_;
+    std::size_t done_ = 0;
+    bool terminal_;       // standard error is a terminal
+    bool sharedTerminal_; // and so is standard output
+    bool countShown_ = false;
+    Clock::time_point start_ = Clock::now();
+    Clock::time_point shown_{};
+    std::string line_;
+};
+
+// The summary sentences of the end of a run.
+enum class RunKind { dryRun, rename, undo, redo };
+[[nodiscard]] std::string summary(RunKind kind, std::size_t renamed, std::size_t kept);
+
+} // namespace tondril
