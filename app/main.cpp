@@ -79,11 +79,11 @@ int main(int argc, char* argv[]) {
             tondril::showErrorBox(nullptr, tondril::failureText(failure));
         }
     }
-    MainWindow Form1(QString::fromUtf8(tondril::config::helpFile));
-    Form1.setWindowIconText(QCoreApplication::applicationName());
-    Form1.show();
+    tondril::MainWindow window(QString::fromUtf8(tondril::config::helpFile));
+    window.setWindowIconText(QCoreApplication::applicationName());
+    window.show();
     const int result = QApplication::exec();
-    if (tondril::HelpViewer* help = Form1.helpViewer()) {
+    if (tondril::HelpViewer* help = window.helpViewer()) {
         help->close();
     }
     return result;

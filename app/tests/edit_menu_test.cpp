@@ -42,11 +42,11 @@ private:
 
 namespace {
 
-QAction* action(MainWindow& form, const char* name) {
+QAction* action(tondril::MainWindow& form, const char* name) {
     return form.findChild<QAction*>(QString::fromLatin1(name));
 }
 
-template <typename Control> Control* control(MainWindow& form, const char* name) {
+template <typename Control> Control* control(tondril::MainWindow& form, const char* name) {
     return form.findChild<Control*>(QString::fromLatin1(name));
 }
 
@@ -59,7 +59,7 @@ std::map<QByteArray, QByteArray> filesIn(const QString& folder) {
     return files;
 }
 
-void runWithoutBackup(MainWindow& form) {
+void runWithoutBackup(tondril::MainWindow& form) {
     auto* noBackup = control<QCheckBox>(form, "CheckBox1");
     if (!noBackup->isChecked()) {
         noBackup->click();
@@ -77,7 +77,7 @@ void EditMenuTest::initTestCase() {
 
 void EditMenuTest::itemsStandBetweenFileAndHelp() {
     WindowFixture fixture({QStringLiteral("a.txt")});
-    MainWindow& form = fixture.form();
+    tondril::MainWindow& form = fixture.form();
     QStringList menus;
     for (QAction* top : control<QMenuBar>(form, "MainMenu1")->actions()) {
         menus << top->text();
@@ -94,7 +94,7 @@ void EditMenuTest::itemsStandBetweenFileAndHelp() {
 
 void EditMenuTest::undoAndRedoARunOfTheWindow() {
     WindowFixture fixture({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
-    MainWindow& form = fixture.form();
+    tondril::MainWindow& form = fixture.form();
     fixture.selectAllFiles();
     runWithoutBackup(form);
     QCOMPARE(fixture.fileLines(), (QStringList{"1-a.txt", "2-b.txt"}));
@@ -119,7 +119,7 @@ void EditMenuTest::undoAndRedoARunOfTheWindow() {
 
 void EditMenuTest::undoSaysWhichFilesKeptTheirNames() {
     WindowFixture fixture({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
-    MainWindow& form = fixture.form();
+    tondril::MainWindow& form = fixture.form();
     fixture.selectAllFiles();
     runWithoutBackup(form);
     writeFile(fixture.path("a.txt"), "newcomer");
@@ -167,7 +167,7 @@ void EditMenuTest::previewShowsWhatTheRunDoes() {
     QFETCH(int, mark);
     WindowFixture fixture({"1.jpg", "3", "README", "a.tar.gz", "photo.jpg", "z"});
     QVERIFY(QDir(fixture.path(".")).mkdir(QStringLiteral("3-a.tar.gz"))); // takes a name
-    MainWindow& form = fixture.form();
+    tondril::MainWindow& form = fixture.form();
     control<QLineEdit>(form, "Edit2")->setText(mask);
     control<tondril::FileListBox>(form, "FileListBox1")->setMask(mask);
     control<QLineEdit>(form, "Edit1")->setText(pattern);
@@ -213,7 +213,7 @@ void EditMenuTest::previewShowsWhatTheRunDoes() {
 
 void EditMenuTest::previewFollowsTheWindowAndCostsNothingClosed() {
     WindowFixture fixture({"a.txt", "b.txt", "c.jpg"});
-    MainWindow& form = fixture.form();
+    tondril::MainWindow& form = fixture.form();
     fixture.selectAllFiles();
     action(form, "Preview1")->trigger();
     auto* preview = form.findChild<tondril::PreviewWindow*>();

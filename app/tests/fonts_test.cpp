@@ -32,7 +32,7 @@ void FontsTest::initTestCase() {
 
 void FontsTest::everyTextFitsItsControl() {
     WindowFixture fixture({"Ärger numbering.jpg", "gyp.txt"});
-    MainWindow& form = fixture.form();
+    tondril::MainWindow& form = fixture.form();
     const auto fits = [](const QWidget* control, const QString& text, int width, int height) {
         const QFontInfo face(control->font());
         QVERIFY2(face.family() == QStringLiteral("DejaVu Sans"),

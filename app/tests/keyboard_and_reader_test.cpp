@@ -51,7 +51,7 @@ void KeyboardAndReaderTest::everyControlHasANameAndADescription() {
 
 void KeyboardAndReaderTest::everyFocusStopIsAVisibleControlThatShowsItsFocus() {
     WindowFixture fixture;
-    MainWindow& form = fixture.form();
+    tondril::MainWindow& form = fixture.form();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QStringList stops;
@@ -126,7 +126,7 @@ void KeyboardAndReaderTest::cutNamesHaveTheirWholeNameAsTooltip() {
 
 void KeyboardAndReaderTest::helpOpensByF1BesideTheWindowAndClosesByEscAndCtrlW() {
     WindowFixture fixture;
-    MainWindow& form = fixture.form();
+    tondril::MainWindow& form = fixture.form();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     for (const QKeySequence& closeKeys :
@@ -149,7 +149,7 @@ void KeyboardAndReaderTest::aCloseRequestDuringARunWaitsForItsEnd() {
         names << QStringLiteral("f%1.txt").arg(i, 3, 10, QLatin1Char('0'));
     }
     WindowFixture fixture(names);
-    MainWindow& form = fixture.form();
+    tondril::MainWindow& form = fixture.form();
     fixture.selectAllFiles();
     bool visibleWhenAsked = false;
     // Posted now, so delivered by the run's own wait, before the end of its steps is.

@@ -13,7 +13,7 @@ WindowFixture::WindowFixture(const QStringList& files) {
         writeFile(folder_.filePath(name), name.toUtf8());
     }
     QDir::setCurrent(folder_.path());
-    form_ = std::make_unique<MainWindow>(QStringLiteral(TONDRIL_TEST_HELP_FILE));
+    form_ = std::make_unique<tondril::MainWindow>(QStringLiteral(TONDRIL_TEST_HELP_FILE));
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 }

@@ -20,11 +20,11 @@ public:
     // Presses OK as a click does; returns once the run and its boxes are over.
     void pressOk() const;
 
-    MainWindow& form() { return *form_; }
+    tondril::MainWindow& form() { return *form_; }
     // The window as a rename run sees it.
     tondril::RunHost& host() { return *form_; }
 
-    // The control of that object name, as the seed named it; a missing one ends the test.
+    // The control of that object name; a missing one ends the test.
     template <typename Control> [[nodiscard]] Control* control(const char* name) const {
         auto* found = form_->findChild<Control*>(QString::fromLatin1(name));
         if (found == nullptr) {
@@ -35,7 +35,7 @@ public:
 
 private:
     QTemporaryDir folder_;
-    std::unique_ptr<MainWindow> form_;
+    std::unique_ptr<tondril::MainWindow> form_;
 };
 
 void writeFile(const QString& path, const QByteArray& content);

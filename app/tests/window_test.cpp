@@ -76,7 +76,7 @@ void WindowTest::controlsStandInTheirPlaces() {
 
 void WindowTest::frameAndMenu() {
     WindowFixture fixture;
-    MainWindow& form = fixture.form();
+    tondril::MainWindow& form = fixture.form();
     QVERIFY(form.windowTitle().startsWith(QStringLiteral("Tondril - visit ")));
     QVERIFY(form.windowTitle().endsWith(QStringLiteral(" for more freeware")));
     const Qt::WindowFlags buttons = Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -283,7 +283,7 @@ protected:
 // own timers keep running.
 void WindowTest::statusLinePaintsSlowStepsAndPhaseEnds() {
     WindowFixture fixture;
-    MainWindow& form = fixture.form();
+    tondril::MainWindow& form = fixture.form();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     PaintRecorder recorder;
     // A slow move: the steps go on only once its line has been painted.
@@ -335,7 +335,7 @@ void WindowTest::okPressedByKeyLeavesTheFocusWithTheWindow_data() {
 void WindowTest::okPressedByKeyLeavesTheFocusWithTheWindow() {
     QFETCH(int, key);
     WindowFixture fixture({"a.txt"});
-    MainWindow& form = fixture.form();
+    tondril::MainWindow& form = fixture.form();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     fixture.selectAllFiles();
@@ -348,7 +348,7 @@ void WindowTest::okPressedByKeyLeavesTheFocusWithTheWindow() {
 
 void WindowTest::helpShowsTheMainTopic() {
     WindowFixture fixture;
-    MainWindow& form = fixture.form();
+    tondril::MainWindow& form = fixture.form();
     ModalBoxCloser boxes;
     fixture.control<QAction>("Instruction1")->trigger();
     tondril::HelpViewer* viewer = form.helpViewer();
@@ -368,7 +368,7 @@ void WindowTest::helpShowsTheMainTopic() {
 void WindowTest::helpReportsAMissingFileInItsOwnWindow() {
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());
-    MainWindow form(folder.filePath("missing.hlp"));
+    tondril::MainWindow form(folder.filePath("missing.hlp"));
     ModalBoxCloser boxes;
     form.findChild<QAction*>("Instruction1")->trigger();
     QVERIFY(form.helpViewer()->isVisible());

@@ -32,14 +32,13 @@
 #include <QScrollArea>
 #include <filesystem>
 
-using namespace tondril;
-
+namespace tondril {
 namespace {
 
 // Exactly the area the controls cover; scroll bars show only below this size.
 constexpr QSize canvasSize(408, 365);
-// The client area below the menu bar that the window had where it was first made, whatever
-// the window manager's frame and the menu bar's height are here.
+// The client area below the menu bar that the window opens with, whatever the window
+// manager's frame and the menu bar's height.
 constexpr QSize clientSize(413, 370);
 constexpr QPoint windowPlace(213, 78);
 
@@ -370,3 +369,5 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     QMainWindow::closeEvent(event);
 }
+
+} // namespace tondril
