@@ -6,6 +6,7 @@
 #include "app/tests/modal_box_closer.hpp"
 #include "app/tests/window_fixture.hpp"
 #include "engine/fs/posix_file_system.hpp"
+#include "engine/run/failure_report.hpp"
 
 #include <QDir>
 #include <QFile>
@@ -195,7 +196,13 @@ void ListsTest::driveKeepsItsLastFolderAndAFailedChangeStays() {
     tondril::DriveComboBox drives(folders, {fixed(first.path().toStdString()),
                                             fixed(second.path().toStdString()), fixed(missing)});
     drives.openFolder(first.path().toStdString());
-    ModalBoxCloser boxes;
+    // The lists say what failed; the window that holds them shows it.
+    QStringList told;
+    const auto tell = [&](tondril::Failure failure) {
+        told << QString::fromStdString(tondril::failureText(failure));
+    };
+    QObject::connect(&folders, &tondril::FolderListBox::failed, tell);
+    QObject::connect(&drives, &tondril::DriveComboBox::failed, tell);
     const auto choose = [&](int index) { // as a user's pick in the drop-down does it
         drives.setCurrentIndex(index);
         Q_EMIT drives.activated(index);
@@ -211,7 +218,7 @@ void ListsTest::driveKeepsItsLastFolderAndAFailedChangeStays() {
     choose(0);
     QCOMPARE(folders.folder(), first.path().toStdString());
     choose(2); // a drive that cannot be entered
-    QCOMPARE(boxes.texts, QStringList{"Datei nicht gefunden."});
+    QCOMPARE(told, QStringList{"Datei nicht gefunden."});
     QCOMPARE(drives.currentIndex(), 2);
     QCOMPARE(folders.folder(), first.path().toStdString());
     QCOMPARE(QDir::currentPath(), QDir(first.path()).canonicalPath());

@@ -71,6 +71,13 @@ bool userQuitsStalledRun(QWidget* parent) {
     return question.exec() == QMessageBox::Yes;
 }
 
+// After an undo, one box that names the files that could not be given their names back.
+void showUndoReport(QWidget* parent, const UndoOutcome& outcome) {
+    if (const std::string report = undoReport(outcome); !report.empty()) {
+        showInformationBox(parent, report, "UndoReport");
+    }
+}
+
 std::string currentFolder() {
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
@@ -164,6 +171,10 @@ void MainWindow::createControls(QWidget* canvas) {
     }
 
     connect(folderList_, &FolderListBox::folderChanged, fileList_, &FileListBox::setFolder);
+    // The lists say what went wrong; the window tells the user, as it does after a run.
+    connect(driveList_, &DriveComboBox::failed, this, &MainWindow::showFailure);
+    connect(folderList_, &FolderListBox::failed, this, &MainWindow::showFailure);
+    connect(fileList_, &FileListBox::failed, this, &MainWindow::showFailure);
     connect(startNumberBar_, &QScrollBar::valueChanged, this, &MainWindow::showStartNumber);
     connect(okButton_, &QPushButton::clicked, this, &MainWindow::startRun);
 }
@@ -215,6 +226,10 @@ void MainWindow::createMenu() {
 
 void MainWindow::applyFilter() {
     fileList_->setMask(filterEdit_->text());
+}
+
+void MainWindow::showFailure(Failure failure) {
+    showErrorBox(this, failureText(failure));
 }
 
 void MainWindow::showStartNumber(int position) {

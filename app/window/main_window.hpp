@@ -66,6 +66,7 @@ private:
     void createMenu();
 
     void applyFilter();
+    void showFailure(Failure failure);
     void showStartNumber(int number);
     void startRun();
     void showHelp();
