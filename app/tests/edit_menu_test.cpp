@@ -32,6 +32,8 @@ private Q_SLOTS:
     void itemsStandBetweenFileAndHelp();
     void undoAndRedoARunOfTheWindow();
     void undoSaysWhichFilesKeptTheirNames();
+    void ctrlZUndoesTypingFirstThenTheRun_data();
+    void ctrlZUndoesTypingFirstThenTheRun();
     void previewShowsWhatTheRunDoes_data();
     void previewShowsWhatTheRunDoes();
     void previewFollowsTheWindowAndCostsNothingClosed();
@@ -131,6 +133,58 @@ void EditMenuTest::undoSaysWhichFilesKeptTheirNames() {
     QCOMPARE(readFile(fixture.path("a.txt")), QByteArray("newcomer"));
     QCOMPARE(readFile(fixture.path("1-a.txt")), QByteArray("a.txt"));
     QCOMPARE(readFile(fixture.path("b.txt")), QByteArray("b.txt"));
+}
+
+void EditMenuTest::ctrlZUndoesTypingFirstThenTheRun_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed"); // before the run, over the box's whole text
+    QTest::addColumn<QStringList>("renamed");
+    QTest::newRow("pattern") << "Edit1"
+                             << "x#" << QStringList{"x1.txt", "x2.txt"};
+    QTest::newRow("filter") << "Edit2"
+                            << "*.txt" << QStringList{"1-a.txt", "2-b.txt"};
+}
+
+// In a text box, Ctrl+Z undoes what was typed since the last run, then the run; Ctrl+Shift+Z
+// redoes the box's typing, then the run. What was typed before a run, an undo's included,
+// is part of it.
+void EditMenuTest::ctrlZUndoesTypingFirstThenTheRun() {
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, renamed);
+    WindowFixture fixture({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
+    tondril::MainWindow& form = fixture.form();
+    auto* edit = control<QLineEdit>(form, box.toLatin1().constData());
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    fixture.selectAllFiles();
+    runWithoutBackup(form);
+    QCOMPARE(fixture.fileLines(), renamed);
+
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("y"));
+    const auto press = [&](Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(edit, Qt::Key_Z, modifiers);
+    };
+    const Qt::KeyboardModifiers undo = Qt::ControlModifier;
+    const Qt::KeyboardModifiers redo = Qt::ControlModifier | Qt::ShiftModifier;
+    const struct {
+        Qt::KeyboardModifiers keys;
+        QString text;
+        bool runUndone;
+    } steps[] = {
+        {undo, typed, false},                            // the "y" typed since the run
+        {redo, typed + "y", false},                      // and back
+        {undo, typed, false},       {undo, typed, true}, // then the run
+        {redo, typed, false}, // the box has nothing to redo: the run is redone
+    };
+    for (const auto& step : steps) {
+        press(step.keys);
+        QCOMPARE(edit->text(), step.text);
+        QCOMPARE(QFile::exists(fixture.path("a.txt")), step.runUndone);
+        QCOMPARE(QFile::exists(fixture.path(renamed.front())), !step.runUndone);
+    }
 }
 
 void EditMenuTest::previewShowsWhatTheRunDoes_data() {

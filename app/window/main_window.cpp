@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -78,6 +79,36 @@ void showUndoReport(QWidget* parent, const UndoOutcome& outcome) {
     }
 }
 
+// Ctrl+Z and Ctrl+Shift+Z in a text box undo and redo its own typing while it has some
+// to undo or redo, and go on to the Edit menu once it has none.
+bool leavesKeyToMenu(const QLineEdit& box, const QKeyEvent& key) {
+    if (key.matches(QKeySequence::Undo)) {
+        return !box.isUndoAvailable();
+    }
+    if (key.matches(QKeySequence::Redo)) {
+        return !box.isRedoAvailable();
+    }
+    return false;
+}
+
+// Forgets what was typed into a text box, keeping its text, cursor and selection.
+void forgetTyping(QLineEdit& box) {
+    if (!box.isUndoAvailable() && !box.isRedoAvailable()) {
+        return;
+    }
+    const int cursor = box.cursorPosition();
+    const int start = box.selectionStart();
+    const auto length = static_cast<int>(box.selectedText().size());
+    box.setText(box.text()); // a text set anew has no history
+    if (length > 0 && cursor == start) {
+        box.setSelection(start + length, -length);
+    } else if (length > 0) {
+        box.setSelection(start, length);
+    } else {
+        box.setCursorPosition(cursor);
+    }
+}
+
 std::string currentFolder() {
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
@@ -130,6 +161,7 @@ void MainWindow::createControls(QWidget* canvas) {
     filterEdit_->setMaxLength(filterLimit);
     filterEdit_->setFixedHeight(21);
     filterEdit_->installEventFilter(this);
+    patternEdit_->installEventFilter(this);
     okButton_ = place(new QPushButton(QStringLiteral("OK"), canvas), "Button1", {10, 339, 395, 26});
     okButton_->setAutoDefault(true); // Enter on the focused button presses it, as Space does
 
@@ -331,6 +363,11 @@ void MainWindow::setStatusLine(std::string_view text, StatusPaint paint) {
 }
 
 void MainWindow::setOkEnabled(bool enabled) {
+    // A run starts: what was typed before it is part of it, so Ctrl+Z now undoes the run.
+    if (!enabled) {
+        forgetTyping(*patternEdit_);
+        forgetTyping(*filterEdit_);
+    }
     // The focus goes to the window itself rather than on to the next control.
     if (!enabled && okButton_->hasFocus()) {
         setFocus();
@@ -357,6 +394,12 @@ bool MainWindow::rereadFileList(FileLines lines) {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == filterEdit_ && event->type() == QEvent::KeyRelease) {
         applyFilter();
+    }
+    if ((watched == patternEdit_ || watched == filterEdit_) &&
+        event->type() == QEvent::ShortcutOverride &&
+        leavesKeyToMenu(*static_cast<QLineEdit*>(watched), *static_cast<QKeyEvent*>(event))) {
+        event->ignore(); // not claimed by the box: the menu's shortcut takes the key
+        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
