@@ -36,6 +36,7 @@ private Q_SLOTS:
     void controlsStandInTheirPlaces();
     void frameAndMenu();
     void startNumberFollowsArrowsAndKeys();
+    void aClickOnTheNumberTakesTypedDigits();
     void checkBoxSwitchesTheBackup();
     void runRenamesInListOrderAndRereadsBothLists();
     void runWithAFailedCopyShowsTheBoxAndKeepsTheLines();
@@ -152,6 +153,26 @@ void WindowTest::startNumberFollowsArrowsAndKeys() {
     QCOMPARE(bar->value(), 4);
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 2));
     QCOMPARE(bar->value(), 5);
+}
+
+// Digits typed after a click on the number set the number, not the field focused before.
+void WindowTest::aClickOnTheNumberTakesTypedDigits() {
+    WindowFixture fixture;
+    fixture.form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.form()));
+    auto* pattern = fixture.control<QLineEdit>("Edit1");
+    auto* number = fixture.control<QLabel>("Panel1");
+    pattern->setFocus();
+    QTest::mouseClick(number, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(),
+             fixture.control<tondril::StartNumberScrollBar>("ScrollBar1"));
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(60'000); // the digits come in quick succession
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("237"));
+    QApplication::setKeyboardInputInterval(interval);
+    QCOMPARE(number->text(), QStringLiteral("237"));
+    QCOMPARE(fixture.host().startNumber(), 237);
+    QCOMPARE(pattern->text(), QStringLiteral("#-*"));
 }
 
 void WindowTest::checkBoxSwitchesTheBackup() {

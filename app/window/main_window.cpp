@@ -180,6 +180,7 @@ void MainWindow::createControls(QWidget* canvas) {
     startNumberPanel_->setLineWidth(1);
     startNumberPanel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     startNumberPanel_->setAutoFillBackground(true);
+    startNumberPanel_->installEventFilter(this); // a click on the number goes to the arrows
     backupOffCheckBox_ =
         place(new QCheckBox(QStringLiteral("CheckBox1"), canvas), "CheckBox1", {388, 315, 16, 21});
 
@@ -400,6 +401,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         leavesKeyToMenu(*static_cast<QLineEdit*>(watched), *static_cast<QKeyEvent*>(event))) {
         event->ignore(); // not claimed by the box: the menu's shortcut takes the key
         return true;
+    }
+    if (watched == startNumberPanel_ && event->type() == QEvent::MouseButtonPress) {
+        startNumberBar_->setFocus(Qt::MouseFocusReason); // where typed digits set the number
     }
     return QMainWindow::eventFilter(watched, event);
 }
