@@ -5,6 +5,7 @@
 #include "app/lists/folder_list_box.hpp"
 #include "app/lists/list_edges.hpp"
 #include "app/preview/preview_window.hpp"
+#include "app/run/control_hold.hpp"
 #include "app/run/run_worker.hpp"
 #include "app/shared/byte_text.hpp"
 #include "app/shared/error_box.hpp"
@@ -196,6 +197,10 @@ void MainWindow::createControls(QWidget* canvas) {
                             "Label3", {233, 318, 152, 13});
     backupOffLabel_->setBuddy(backupOffCheckBox_);
     describeControls();
+    settingsHold_ =
+        std::make_unique<ControlHold>(std::vector<QLineEdit*>{patternEdit_, filterEdit_},
+                                      std::vector<QAbstractButton*>{backupOffCheckBox_},
+                                      std::vector<QAbstractSlider*>{startNumberBar_});
 
     QWidget* tabOrder[] = {driveList_, folderList_, fileList_,       patternEdit_,      filterEdit_,
                            okButton_,  statusBox_,  startNumberBar_, backupOffCheckBox_};
@@ -368,6 +373,9 @@ void MainWindow::setOkEnabled(bool enabled) {
     if (!enabled) {
         forgetTyping(*patternEdit_);
         forgetTyping(*filterEdit_);
+        settingsHold_->hold();
+    } else {
+        settingsHold_->release();
     }
     // The focus goes to the window itself rather than on to the next control.
     if (!enabled && okButton_->hasFocus()) {

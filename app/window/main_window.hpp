@@ -20,6 +20,7 @@ class QPushButton;
 
 namespace tondril {
 
+class ControlHold;
 class FolderListBox;
 class DriveComboBox;
 class EditMenu;
@@ -105,6 +106,7 @@ private:
     QLineEdit* statusBox_ = nullptr;
     StatusLine* statusLine_ = nullptr; // owned by statusBox_
     std::unique_ptr<RunWorker> worker_;
+    std::unique_ptr<ControlHold> settingsHold_; // the run's settings, as they are during it
     StartNumberScrollBar* startNumberBar_ = nullptr;
     QLabel* startNumberPanel_ = nullptr;
     QCheckBox* backupOffCheckBox_ = nullptr;
