@@ -119,41 +119,41 @@ void ColoursTest::everyTextStandsOut() {
         const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
         QVERIFY(form.grab().save(QStringLiteral("%1/window-%2.png").arg(artefacts, name)));
     }
-    const auto control = [&](const char* name) {
-        auto* widget = form.findChild<QWidget*>(QString::fromLatin1(name));
-        Q_ASSERT(widget != nullptr);
-        return widget;
-    };
-    for (const char* label : {"Label1", "Label2", "Label3", "Label4", "Panel1"}) {
-        checkContrast(*control(label), {{QPalette::WindowText, QPalette::Window}});
+    for (QWidget* label : std::initializer_list<QWidget*>{
+             fixture.filterLabel(), fixture.patternLabel(), fixture.backupOffLabel(),
+             fixture.startNumberLabel(), fixture.startNumberPanel()}) {
+        checkContrast(*label, {{QPalette::WindowText, QPalette::Window}});
     }
     // The menu bar's titles are drawn on the window's background, the menus' entries on
     // their own.
-    checkContrast(*control("MainMenu1"), {{QPalette::ButtonText, QPalette::Window},
-                                          {QPalette::HighlightedText, QPalette::Highlight}});
-    for (const char* menu : {"File1", "Help1"}) {
-        checkContrast(*control(menu), {{QPalette::WindowText, QPalette::Window},
-                                       {QPalette::Text, QPalette::Base},
+    checkContrast(*fixture.menuBar(), {{QPalette::ButtonText, QPalette::Window},
                                        {QPalette::HighlightedText, QPalette::Highlight}});
+    for (QWidget* menu : std::initializer_list<QWidget*>{fixture.fileMenu(), fixture.helpMenu()}) {
+        checkContrast(*menu, {{QPalette::WindowText, QPalette::Window},
+                              {QPalette::Text, QPalette::Base},
+                              {QPalette::HighlightedText, QPalette::Highlight}});
     }
-    for (const char* box : {"Edit1", "Edit2", "Edit3", "FolderListBox1", "FileListBox1"}) {
-        checkContrast(*control(box), {{QPalette::Text, QPalette::Base},
-                                      {QPalette::HighlightedText, QPalette::Highlight}});
+    for (QWidget* box : std::initializer_list<QWidget*>{fixture.patternEdit(), fixture.filterEdit(),
+                                                        fixture.statusLine(), fixture.folderList(),
+                                                        fixture.fileList()}) {
+        checkContrast(*box, {{QPalette::Text, QPalette::Base},
+                             {QPalette::HighlightedText, QPalette::Highlight}});
     }
-    checkContrast(*control("CheckBox1"),
+    checkContrast(*fixture.backupOffCheckBox(),
                   {{QPalette::Text, QPalette::Base}, {QPalette::WindowText, QPalette::Window}});
-    checkContrast(*control("Button1"), {{QPalette::ButtonText, QPalette::Button}});
-    auto* drives = qobject_cast<QComboBox*>(control("DriveComboBox1"));
+    checkContrast(*fixture.okButton(), {{QPalette::ButtonText, QPalette::Button}});
+    tondril::DriveComboBox* drives = fixture.driveList();
     checkContrast(*drives, {{QPalette::ButtonText, QPalette::Button}});
     checkContrast(*drives->view(), {{QPalette::Text, QPalette::Base},
                                     {QPalette::HighlightedText, QPalette::Highlight}});
-    QVERIFY2(focusFrameContrast(*control("ScrollBar1"), *control("Edit1")) >=
+    QVERIFY2(focusFrameContrast(*fixture.startNumberBar(), *fixture.patternEdit()) >=
                  tondril::readableContrast,
              "the start-number arrows' focus frame");
-    QVERIFY2(focusFrameContrast(*control("Edit3"), *control("Edit1")) >= tondril::readableContrast,
+    QVERIFY2(focusFrameContrast(*fixture.statusLine(), *fixture.patternEdit()) >=
+                 tondril::readableContrast,
              "the status line's focus frame");
 
-    form.findChild<QAction*>(QStringLiteral("Instruction1"))->trigger();
+    fixture.helpAction()->trigger();
     auto* help = form.findChild<tondril::HelpViewer*>();
     QVERIFY(help != nullptr && help->isVisible());
     checkContrast(*help->browser(),
@@ -172,7 +172,7 @@ void ColoursTest::anOrdinaryLightPaletteKeepsTheLook() {
     WindowFixture fixture;
     QWidget& form = fixture.form();
     QCOMPARE(form.palette().color(QPalette::Window), light.color(QPalette::Light));
-    auto* status = form.findChild<QLineEdit*>(QStringLiteral("Edit3"));
+    auto* status = fixture.statusLine();
     QCOMPARE(status->palette().color(QPalette::Base), QColor(128, 128, 0));
     // The tooltip background, light yellow, reaches only 4.1:1 on olive: the status text
     // is the tooltip text instead.
@@ -186,7 +186,7 @@ void ColoursTest::aPaletteChangedWhileOpenColoursTheWindowAnew() {
     const QPalette dark = darkPalette();
     QApplication::setPalette(dark);
     QTRY_COMPARE(form.palette().color(QPalette::Window), dark.color(QPalette::Window));
-    auto* status = form.findChild<QLineEdit*>(QStringLiteral("Edit3"));
+    auto* status = fixture.statusLine();
     QCOMPARE(status->palette().color(QPalette::Base), dark.color(QPalette::ToolTipBase));
 }
 

@@ -44,14 +44,6 @@ private:
 
 namespace {
 
-QAction* action(tondril::MainWindow& form, const char* name) {
-    return form.findChild<QAction*>(QString::fromLatin1(name));
-}
-
-template <typename Control> Control* control(tondril::MainWindow& form, const char* name) {
-    return form.findChild<Control*>(QString::fromLatin1(name));
-}
-
 // Every regular file of a folder, name to content.
 std::map<QByteArray, QByteArray> filesIn(const QString& folder) {
     std::map<QByteArray, QByteArray> files;
@@ -61,12 +53,12 @@ std::map<QByteArray, QByteArray> filesIn(const QString& folder) {
     return files;
 }
 
-void runWithoutBackup(tondril::MainWindow& form) {
-    auto* noBackup = control<QCheckBox>(form, "CheckBox1");
+void runWithoutBackup(const WindowFixture& fixture) {
+    auto* noBackup = fixture.backupOffCheckBox();
     if (!noBackup->isChecked()) {
         noBackup->click();
     }
-    control<QPushButton>(form, "Button1")->click();
+    fixture.okButton()->click();
 }
 
 } // namespace
@@ -79,54 +71,51 @@ void EditMenuTest::initTestCase() {
 
 void EditMenuTest::itemsStandBetweenFileAndHelp() {
     WindowFixture fixture({QStringLiteral("a.txt")});
-    tondril::MainWindow& form = fixture.form();
     QStringList menus;
-    for (QAction* top : control<QMenuBar>(form, "MainMenu1")->actions()) {
+    for (QAction* top : fixture.menuBar()->actions()) {
         menus << top->text();
     }
     QCOMPARE(menus, (QStringList{"&File", "&Edit", "&Help"}));
-    QCOMPARE(action(form, "UndoRename1")->shortcut(), QKeySequence(QKeySequence::Undo));
-    QCOMPARE(action(form, "Redo1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
-    QCOMPARE(action(form, "Preview1")->shortcut(), QKeySequence(Qt::Key_F5));
+    QCOMPARE(fixture.undoAction()->shortcut(), QKeySequence(QKeySequence::Undo));
+    QCOMPARE(fixture.redoAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
+    QCOMPARE(fixture.previewAction()->shortcut(), QKeySequence(Qt::Key_F5));
     // A folder in which nothing was ever renamed has nothing to undo.
-    QVERIFY(!action(form, "UndoRename1")->isEnabled());
-    QVERIFY(!action(form, "Redo1")->isEnabled());
-    QVERIFY(action(form, "Preview1")->isEnabled());
+    QVERIFY(!fixture.undoAction()->isEnabled());
+    QVERIFY(!fixture.redoAction()->isEnabled());
+    QVERIFY(fixture.previewAction()->isEnabled());
 }
 
 void EditMenuTest::undoAndRedoARunOfTheWindow() {
     WindowFixture fixture({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
-    tondril::MainWindow& form = fixture.form();
     fixture.selectAllFiles();
-    runWithoutBackup(form);
+    runWithoutBackup(fixture);
     QCOMPARE(fixture.fileLines(), (QStringList{"1-a.txt", "2-b.txt"}));
-    QVERIFY(action(form, "UndoRename1")->isEnabled());
-    QVERIFY(!action(form, "Redo1")->isEnabled());
+    QVERIFY(fixture.undoAction()->isEnabled());
+    QVERIFY(!fixture.redoAction()->isEnabled());
 
     // Ctrl+Z with the focus on the file list, as a user presses it.
-    auto* fileList = control<tondril::FileListBox>(form, "FileListBox1");
+    auto* fileList = fixture.fileList();
     fileList->setFocus();
     QTest::keyClick(fileList, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(fixture.fileLines(), (QStringList{"a.txt", "b.txt"}));
-    QCOMPARE(control<QLineEdit>(form, "Edit3")->text(), QStringLiteral(" DONE"));
-    QVERIFY(!action(form, "UndoRename1")->isEnabled());
-    QVERIFY(action(form, "Redo1")->isEnabled());
-    QVERIFY(control<QPushButton>(form, "Button1")->isEnabled());
+    QCOMPARE(fixture.statusLine()->text(), QStringLiteral(" DONE"));
+    QVERIFY(!fixture.undoAction()->isEnabled());
+    QVERIFY(fixture.redoAction()->isEnabled());
+    QVERIFY(fixture.okButton()->isEnabled());
 
     QTest::keyClick(fileList, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(fixture.fileLines(), (QStringList{"1-a.txt", "2-b.txt"}));
     QCOMPARE(readFile(fixture.path("2-b.txt")), QByteArray("b.txt"));
-    QVERIFY(action(form, "UndoRename1")->isEnabled());
+    QVERIFY(fixture.undoAction()->isEnabled());
 }
 
 void EditMenuTest::undoSaysWhichFilesKeptTheirNames() {
     WindowFixture fixture({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
-    tondril::MainWindow& form = fixture.form();
     fixture.selectAllFiles();
-    runWithoutBackup(form);
+    runWithoutBackup(fixture);
     writeFile(fixture.path("a.txt"), "newcomer");
     ModalBoxCloser closer;
-    action(form, "UndoRename1")->trigger();
+    fixture.undoAction()->trigger();
     QCOMPARE(closer.texts, (QStringList{QStringLiteral(
                                "1 file could not be given back its old name: 1-a.txt \u2192 "
                                "a.txt (the old name is taken now)")}));
@@ -139,9 +128,9 @@ void EditMenuTest::ctrlZUndoesTypingFirstThenTheRun_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed"); // before the run, over the box's whole text
     QTest::addColumn<QStringList>("renamed");
-    QTest::newRow("pattern") << "Edit1"
+    QTest::newRow("pattern") << "pattern"
                              << "x#" << QStringList{"x1.txt", "x2.txt"};
-    QTest::newRow("filter") << "Edit2"
+    QTest::newRow("filter") << "filter"
                             << "*.txt" << QStringList{"1-a.txt", "2-b.txt"};
 }
 
@@ -153,13 +142,12 @@ void EditMenuTest::ctrlZUndoesTypingFirstThenTheRun() {
     QFETCH(QString, typed);
     QFETCH(QStringList, renamed);
     WindowFixture fixture({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
-    tondril::MainWindow& form = fixture.form();
-    auto* edit = control<QLineEdit>(form, box.toLatin1().constData());
+    QLineEdit* edit = box == "pattern" ? fixture.patternEdit() : fixture.filterEdit();
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, typed);
     fixture.selectAllFiles();
-    runWithoutBackup(form);
+    runWithoutBackup(fixture);
     QCOMPARE(fixture.fileLines(), renamed);
 
     edit->setFocus();
@@ -222,17 +210,16 @@ void EditMenuTest::previewShowsWhatTheRunDoes() {
     WindowFixture fixture({"1.jpg", "3", "README", "a.tar.gz", "photo.jpg", "z"});
     QVERIFY(QDir(fixture.path(".")).mkdir(QStringLiteral("3-a.tar.gz"))); // takes a name
     tondril::MainWindow& form = fixture.form();
-    control<QLineEdit>(form, "Edit2")->setText(mask);
-    control<tondril::FileListBox>(form, "FileListBox1")->setMask(mask);
-    control<QLineEdit>(form, "Edit1")->setText(pattern);
-    control<QScrollBar>(form, "ScrollBar1")->setValue(start);
+    fixture.filterEdit()->setText(mask);
+    fixture.fileList()->setMask(mask);
+    fixture.patternEdit()->setText(pattern);
+    fixture.startNumberBar()->setValue(start);
     fixture.selectAllFiles();
-    action(form, "Preview1")->trigger();
+    fixture.previewAction()->trigger();
     auto* preview = form.findChild<tondril::PreviewWindow*>();
     QVERIFY(preview != nullptr && preview->isVisible());
     const PreviewModel& model = preview->model();
-    QTRY_COMPARE(model.rowCount(),
-                 control<tondril::FileListBox>(form, "FileListBox1")->selectedCount());
+    QTRY_COMPARE(model.rowCount(), fixture.fileList()->selectedCount());
 
     std::map<QByteArray, QByteArray> expected = filesIn(fixture.path("."));
     bool marked = mark < 0;
@@ -259,7 +246,7 @@ void EditMenuTest::previewShowsWhatTheRunDoes() {
         anyKept = anyKept || model.outcome(row) != StepOutcome::renamed;
     }
     ModalBoxCloser boxes;
-    runWithoutBackup(form);
+    runWithoutBackup(fixture);
     QCOMPARE(filesIn(fixture.path(".")), expected);
     // Every line the preview marks is a file the run tells of in its one box.
     QCOMPARE(boxes.texts.size(), anyKept ? 1 : 0);
@@ -269,7 +256,7 @@ void EditMenuTest::previewFollowsTheWindowAndCostsNothingClosed() {
     WindowFixture fixture({"a.txt", "b.txt", "c.jpg"});
     tondril::MainWindow& form = fixture.form();
     fixture.selectAllFiles();
-    action(form, "Preview1")->trigger();
+    fixture.previewAction()->trigger();
     auto* preview = form.findChild<tondril::PreviewWindow*>();
     const PreviewModel& model = preview->model();
     const auto newNames = [&] {
@@ -280,23 +267,23 @@ void EditMenuTest::previewFollowsTheWindowAndCostsNothingClosed() {
         return names;
     };
     QTRY_COMPARE(newNames(), (QStringList{"1-a.txt", "2-b.txt", "3-c.jpg"}));
-    control<QLineEdit>(form, "Edit1")->setText(QStringLiteral("x#"));
+    fixture.patternEdit()->setText(QStringLiteral("x#"));
     QTRY_COMPARE(newNames(), (QStringList{"x1.txt", "x2.txt", "x3.jpg"}));
-    control<QScrollBar>(form, "ScrollBar1")->setValue(5);
+    fixture.startNumberBar()->setValue(5);
     QTRY_COMPARE(newNames(), (QStringList{"x5.txt", "x6.txt", "x7.jpg"}));
-    control<QLineEdit>(form, "Edit2")->selectAll();
-    QTest::keyClicks(control<QLineEdit>(form, "Edit2"), QStringLiteral("*.txt"));
+    fixture.filterEdit()->selectAll();
+    QTest::keyClicks(fixture.filterEdit(), QStringLiteral("*.txt"));
     fixture.selectAllFiles();
     QTRY_COMPARE(newNames(), (QStringList{"x5.txt", "x6.txt"}));
-    control<tondril::FileListBox>(form, "FileListBox1")->clearSelection();
+    fixture.fileList()->clearSelection();
     QTRY_COMPARE(model.rowCount(), 0);
 
     // Closed, it lets go of its rows and reads nothing; shown again, it is up to date.
     preview->close();
     fixture.selectAllFiles();
-    control<QLineEdit>(form, "Edit1")->setText(QStringLiteral("#"));
+    fixture.patternEdit()->setText(QStringLiteral("#"));
     QCOMPARE(model.rowCount(), 0);
-    action(form, "Preview1")->trigger();
+    fixture.previewAction()->trigger();
     QTRY_COMPARE(newNames(), (QStringList{"5.txt", "6.txt"}));
 }
 

@@ -77,11 +77,11 @@ private Q_SLOTS:
 
 void RunHoldTest::assistiveInputChangesNothingDuringARun() {
     WindowFixture fixture({"a.txt", "b.txt"});
-    auto* pattern = fixture.control<QLineEdit>("Edit1");
-    auto* filter = fixture.control<QLineEdit>("Edit2");
-    auto* backupOff = fixture.control<QCheckBox>("CheckBox1");
-    auto* startNumber = fixture.control<QScrollBar>("ScrollBar1");
-    auto* panel = fixture.control<QLabel>("Panel1");
+    auto* pattern = fixture.patternEdit();
+    auto* filter = fixture.filterEdit();
+    auto* backupOff = fixture.backupOffCheckBox();
+    auto* startNumber = fixture.startNumberBar();
+    auto* panel = fixture.startNumberPanel();
     fixture.form().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&fixture.form()));
     pattern->setFocus();
