@@ -11,12 +11,14 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
+#include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -83,6 +85,41 @@ double focusFrameContrast(QWidget& control, QWidget& elsewhere) {
         }
     }
     return changed == 0 ? 0 : least;
+}
+
+// The preview's rows, the kept ones included, its titles, its count and its switch.
+void checkPreview(WindowFixture& fixture) {
+    QWidget& form = fixture.form();
+    fixture.patternEdit()->setText(QStringLiteral("*"));
+    fixture.selectAllFiles(); // every file keeps its name
+    fixture.previewAction()->trigger();
+    auto* table = form.findChild<QTableView*>(QStringLiteral("PreviewTable"));
+    QVERIFY(table != nullptr && table->isVisible());
+    QTRY_VERIFY(table->model()->rowCount() > 0);
+    checkContrast(*table, {{QPalette::Text, QPalette::Base},
+                           {QPalette::HighlightedText, QPalette::Highlight}});
+    checkContrast(*table->horizontalHeader(), {{QPalette::ButtonText, QPalette::Button}});
+    for (const char* name : {"PreviewCount", "KeptOnly"}) {
+        checkContrast(*form.findChild<QWidget*>(QString::fromLatin1(name)),
+                      {{QPalette::WindowText, QPalette::Window}});
+    }
+    const QColor base = table->palette().color(QPalette::Base);
+    bool anyQuiet = false;
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        for (int column = 0; column < table->model()->columnCount(); ++column) {
+            const QVariant brush = table->model()->index(row, column).data(Qt::ForegroundRole);
+            if (!brush.isValid()) {
+                continue;
+            }
+            anyQuiet = true;
+            const double ratio = tondril::contrastRatio(brush.value<QBrush>().color(), base);
+            QVERIFY2(
+                ratio >= tondril::readableContrast,
+                qPrintable(QStringLiteral("a kept row, column %1: %2:1").arg(column).arg(ratio)));
+        }
+    }
+    QVERIFY2(anyQuiet, "no row of the preview stands back");
+    table->window()->close();
 }
 
 } // namespace
@@ -159,6 +196,8 @@ void ColoursTest::everyTextStandsOut() {
     checkContrast(*help->browser(),
                   {{QPalette::Text, QPalette::Base}, {QPalette::Link, QPalette::Base}});
     help->close();
+
+    checkPreview(fixture);
 
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Tondril"),
                     QStringLiteral("E/A-Fehler 1000."), QMessageBox::Ok, &form);

@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -37,6 +38,9 @@ private Q_SLOTS:
     void previewShowsWhatTheRunDoes_data();
     void previewShowsWhatTheRunDoes();
     void previewFollowsTheWindowAndCostsNothingClosed();
+    void previewCountsUnderItsTable_data();
+    void previewCountsUnderItsTable();
+    void previewShowsOnlyTheKeptRowsOnRequest();
 
 private:
     QTemporaryDir state_;
@@ -285,6 +289,76 @@ void EditMenuTest::previewFollowsTheWindowAndCostsNothingClosed() {
     QCOMPARE(model.rowCount(), 0);
     fixture.previewAction()->trigger();
     QTRY_COMPARE(newNames(), (QStringList{"5.txt", "6.txt"}));
+}
+
+void EditMenuTest::previewCountsUnderItsTable_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("select");
+    QTest::addColumn<QString>("count");
+    const QStringList three{"a.txt", "b.txt", "c.txt"};
+    QTest::newRow("none selected") << three << "#-*" << false << "No file is selected.";
+    QTest::newRow("all renamed") << three << "#-*" << true
+                                 << "3 selected: 3 will be renamed, 0 keep their names";
+    QTest::newRow("one renamed") << QStringList{"a.txt"} << "#-*" << true
+                                 << "1 selected: 1 will be renamed, 0 keep their names";
+    QTest::newRow("one kept") << QStringList{"1.txt", "b.txt"} << "#" << true
+                              << "2 selected: 1 will be renamed, 1 keeps its name";
+    QTest::newRow("all kept") << QStringList{"1.txt", "b.txt"} << "*" << true
+                              << "2 selected: 0 will be renamed, 2 keep their names";
+    // No run starts without a pattern.
+    QTest::newRow("no pattern") << three << "" << true
+                                << "3 selected: 0 will be renamed, 3 keep their names";
+}
+
+void EditMenuTest::previewCountsUnderItsTable() {
+    QFETCH(QStringList, files);
+    QFETCH(QString, pattern);
+    QFETCH(bool, select);
+    QFETCH(QString, count);
+    WindowFixture fixture(files);
+    tondril::MainWindow& form = fixture.form();
+    fixture.patternEdit()->setText(pattern);
+    if (select) {
+        fixture.selectAllFiles();
+    }
+    fixture.previewAction()->trigger();
+    auto* line = form.findChild<QLabel*>(QStringLiteral("PreviewCount"));
+    QVERIFY(line != nullptr && line->isVisible());
+    QTRY_COMPARE(line->text(), count);
+}
+
+void EditMenuTest::previewShowsOnlyTheKeptRowsOnRequest() {
+    WindowFixture fixture({"1.txt", "a.txt", "b.txt"});
+    QVERIFY(QDir(fixture.path(".")).mkdir(QStringLiteral("3.txt"))); // takes b.txt's new name
+    tondril::MainWindow& form = fixture.form();
+    fixture.patternEdit()->setText(QStringLiteral("#"));
+    fixture.selectAllFiles();
+    fixture.previewAction()->trigger();
+    auto* table = form.findChild<QTableView*>(QStringLiteral("PreviewTable"));
+    auto* keptOnly = form.findChild<QCheckBox*>(QStringLiteral("KeptOnly"));
+    QCOMPARE(keptOnly->text(), QStringLiteral("Only files that keep their names"));
+    const auto oldNames = [&] {
+        QStringList names;
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            names << table->model()->index(row, PreviewModel::oldNameColumn).data().toString();
+        }
+        return names;
+    };
+    QTRY_COMPARE(oldNames(), (QStringList{"1.txt", "a.txt", "b.txt"}));
+    keptOnly->click();
+    QCOMPARE(oldNames(), (QStringList{"1.txt", "b.txt"}));
+    QCOMPARE(table->model()->index(1, PreviewModel::noteColumn).data().toString(),
+             form.findChild<tondril::PreviewWindow*>()
+                 ->model()
+                 .index(2, PreviewModel::noteColumn)
+                 .data()
+                 .toString());
+    // The view follows the window as the whole table does.
+    fixture.patternEdit()->setText(QStringLiteral("x#"));
+    QTRY_COMPARE(oldNames(), QStringList{});
+    keptOnly->click();
+    QTRY_COMPARE(oldNames().size(), 3);
 }
 
 QTEST_MAIN(EditMenuTest)
