@@ -108,6 +108,7 @@ void PreviewWindow::countOn() {
         kept_ += model_.outcome(counted_) == StepOutcome::renamed ? 0 : 1;
     }
     if (counted_ < rows) {
+        count_->setText(QStringLiteral("%1 selected").arg(rows)); // until all are counted
         counting_.start();
         return;
     }

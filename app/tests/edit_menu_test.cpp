@@ -40,6 +40,7 @@ private Q_SLOTS:
     void previewFollowsTheWindowAndCostsNothingClosed();
     void previewCountsUnderItsTable_data();
     void previewCountsUnderItsTable();
+    void previewCountsALargeSelectionInBlocks();
     void previewShowsOnlyTheKeptRowsOnRequest();
 
 private:
@@ -326,6 +327,21 @@ void EditMenuTest::previewCountsUnderItsTable() {
     auto* line = form.findChild<QLabel*>(QStringLiteral("PreviewCount"));
     QVERIFY(line != nullptr && line->isVisible());
     QTRY_COMPARE(line->text(), count);
+}
+
+// Beyond a block of rows the count goes on once the window has had its events.
+void EditMenuTest::previewCountsALargeSelectionInBlocks() {
+    QStringList files;
+    for (int file = 0; file < 20'001; ++file) {
+        files << QStringLiteral("f%1.txt").arg(file);
+    }
+    WindowFixture fixture(files);
+    fixture.selectAllFiles();
+    fixture.previewAction()->trigger();
+    auto* line = fixture.form().findChild<QLabel*>(QStringLiteral("PreviewCount"));
+    QCOMPARE(line->text(), QStringLiteral("20001 selected"));
+    QTRY_COMPARE(line->text(),
+                 QStringLiteral("20001 selected: 20001 will be renamed, 0 keep their names"));
 }
 
 void EditMenuTest::previewShowsOnlyTheKeptRowsOnRequest() {
