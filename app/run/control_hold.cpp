@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
-#include <QApplication>
 #include <QLineEdit>
 
 namespace tondril {
@@ -20,7 +19,6 @@ void ControlHold::hold() {
         return;
     }
     held_ = true;
-    focus_ = QApplication::focusWidget();
     for (QLineEdit* box : boxes_) {
         box->setReadOnly(true);
         keepers_.push_back(
@@ -47,6 +45,9 @@ void ControlHold::hold() {
 void ControlHold::disable(QWidget& control) {
     disabled_.push_back({&control, control.testAttribute(Qt::WA_SetPalette), control.palette()});
     // Drawn as an enabled control is: the run shows in the status line and OK alone.
+    if (control.hasFocus()) {
+        focus_ = &control; // a disabled control gives its focus away
+    }
     QPalette palette = control.palette();
     for (int role = 0; role < QPalette::NColorRoles; ++role) {
         const auto colourRole = static_cast<QPalette::ColorRole>(role);
@@ -74,8 +75,9 @@ void ControlHold::release() {
         control.control->setPalette(control.ownPalette ? control.palette : QPalette());
     }
     disabled_.clear();
-    if (focus_ != nullptr && QApplication::focusWidget() != focus_) {
+    if (focus_ != nullptr) {
         focus_->setFocus();
+        focus_ = nullptr;
     }
 }
 

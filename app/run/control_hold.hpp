@@ -46,7 +46,7 @@ private:
         QPalette palette;
     };
     std::vector<Disabled> disabled_;
-    QPointer<QWidget> focus_;
+    QPointer<QWidget> focus_; // the disabled control that had the focus, if one had it
 };
 
 } // namespace tondril

@@ -72,10 +72,18 @@ private Q_SLOTS:
         QAccessible::setActive(true);
     }
 
+    void assistiveInputChangesNothingDuringARun_data();
     void assistiveInputChangesNothingDuringARun();
 };
 
+void RunHoldTest::assistiveInputChangesNothingDuringARun_data() {
+    QTest::addColumn<bool>("onTheNumber"); // where the focus is when OK is pressed
+    QTest::newRow("focus in the pattern box") << false;
+    QTest::newRow("focus on the start number") << true;
+}
+
 void RunHoldTest::assistiveInputChangesNothingDuringARun() {
+    QFETCH(bool, onTheNumber);
     WindowFixture fixture({"a.txt", "b.txt"});
     auto* pattern = fixture.patternEdit();
     auto* filter = fixture.filterEdit();
@@ -84,7 +92,8 @@ void RunHoldTest::assistiveInputChangesNothingDuringARun() {
     auto* panel = fixture.startNumberPanel();
     fixture.form().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&fixture.form()));
-    pattern->setFocus();
+    QWidget* focused = onTheNumber ? static_cast<QWidget*>(startNumber) : pattern;
+    focused->setFocus();
     fixture.selectAllFiles();
     const QImage backupOffLook = backupOff->grab().toImage();
     const QImage startNumberLook = startNumber->grab().toImage();
@@ -112,7 +121,8 @@ void RunHoldTest::assistiveInputChangesNothingDuringARun() {
         QCOMPARE(startNumber->value(), 1);
         QCOMPARE(panel->text(), QStringLiteral("1"));
         QVERIFY(backupOff->grab().toImage() == backupOffLook);
-        QVERIFY(startNumber->grab().toImage() == startNumberLook);
+        // Disabled, the arrows give up the focus, and their focus frame goes with it.
+        QVERIFY(onTheNumber || startNumber->grab().toImage() == startNumberLook);
         QVERIFY(filter->grab().toImage() == filterLook);
     });
     ModalBoxCloser boxes;
@@ -125,7 +135,7 @@ void RunHoldTest::assistiveInputChangesNothingDuringARun() {
     // After the run every control takes input again, the focus where it was.
     QVERIFY(!pattern->isReadOnly());
     QVERIFY(backupOff->isEnabled() && startNumber->isEnabled());
-    QVERIFY(pattern->hasFocus());
+    QVERIFY(focused->hasFocus());
     changeThroughTheReader(pattern, backupOff, startNumber);
     QCOMPARE(pattern->text(), QStringLiteral("z#"));
     QTRY_VERIFY(backupOff->isChecked()); // the toolkit's toggle is an animated click
