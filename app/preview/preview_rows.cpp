@@ -9,7 +9,7 @@
 
 namespace tondril {
 
-PreviewRows::PreviewRows(const PreviewModel& preview, const QWidget& colours, QObject* parent)
+PreviewRows::PreviewRows(PreviewModel& preview, const QWidget& colours, QObject* parent)
     : QAbstractProxyModel(parent), preview_(preview), colours_(colours) {
     // The preview's rows only ever change all at once.
     connect(&preview, &QAbstractItemModel::modelAboutToBeReset, this,
@@ -18,7 +18,7 @@ PreviewRows::PreviewRows(const PreviewModel& preview, const QWidget& colours, QO
         findKeptRows();
         endResetModel();
     });
-    setSourceModel(const_cast<PreviewModel*>(&preview)); // read, never changed through here
+    setSourceModel(&preview);
 }
 
 void PreviewRows::setKeptOnly(bool keptOnly) {

@@ -15,7 +15,7 @@ class PreviewRows : public QAbstractProxyModel {
 
 public:
     // colours is the widget whose palette the rows are drawn with.
-    PreviewRows(const PreviewModel& preview, const QWidget& colours, QObject* parent = nullptr);
+    PreviewRows(PreviewModel& preview, const QWidget& colours, QObject* parent = nullptr);
 
     void setKeptOnly(bool keptOnly);
     [[nodiscard]] bool keptOnly() const { return keptOnly_; }
