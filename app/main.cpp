@@ -119,7 +119,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(windowIcon());
 
     const std::optional<std::string> unentered = enterStartFolder(commandLine.folder);
-    MainWindow window(QString::fromUtf8(tondril::config::helpFile));
+    tondril::MainWindow window(QString::fromUtf8(tondril::config::helpFile));
     window.setWindowIconText(QCoreApplication::applicationName());
     window.show();
     if (unentered) {

@@ -35,7 +35,7 @@ int main(int argc, char* argv[]) {
         window = std::make_unique<QMainWindow>();
         window->resize(421, 416);
     } else {
-        window = std::make_unique<MainWindow>(QString());
+        window = std::make_unique<tondril::MainWindow>(QString());
     }
     window->show();
     return QApplication::exec();

@@ -3,8 +3,6 @@
 #include "app/lists/drive_icons.hpp"
 #include "app/lists/folder_list_box.hpp"
 #include "app/lists/volume_probe.hpp"
-#include "app/shared/error_box.hpp"
-#include "engine/run/failure_report.hpp"
 
 #include <cerrno>
 
@@ -50,10 +48,10 @@ void DriveComboBox::chooseDrive(int index) {
         return;
     }
     const std::string& mountPath = drives_[static_cast<std::size_t>(index)].mountPath;
-    // On failure the folder list reports it and stays; this list keeps the chosen drive.
+    // On failure the folder list stays where it was; this list keeps the chosen drive.
     const std::string& folder = folderOfDrive_[mountPath];
     if (!answersWithin(folder, volumeAnswerLimit)) {
-        showErrorBox(this, failureText(failureFromErrno(ETIMEDOUT)));
+        Q_EMIT failed(failureFromErrno(ETIMEDOUT));
         return;
     }
     folders_.openFolder(mountPath, folder);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/lists/drives.hpp"
+#include "engine/fs/failure.hpp"
 
 #include <QComboBox>
 #include <map>
@@ -21,6 +22,10 @@ public:
 
     // Selects the drive that holds the folder and shows the folder in the folder list.
     void openFolder(const std::string& folder);
+
+Q_SIGNALS:
+    // The chosen drive did not answer in time.
+    void failed(tondril::Failure failure);
 
 private:
     void chooseDrive(int index);

@@ -2,9 +2,7 @@
 
 #include "app/lists/list_line_delegate.hpp"
 #include "app/shared/byte_text.hpp"
-#include "app/shared/error_box.hpp"
 #include "engine/fs/file_listing.hpp"
-#include "engine/run/failure_report.hpp"
 
 namespace tondril {
 namespace {
@@ -43,7 +41,7 @@ bool FileListBox::reread(FileLines lines) {
         // Lines of a folder that cannot be entered would be renamed in another one.
         model_.setNames({});
         linesFolder_.clear();
-        showErrorBox(this, failureText(failure));
+        Q_EMIT failed(failure);
         return false;
     }
     if (lines == FileLines::keep && linesFolder_ == folder_) {
@@ -53,7 +51,7 @@ bool FileListBox::reread(FileLines lines) {
     model_.setNames(listing.names);
     linesFolder_ = folder_;
     if (listing.failure != Failure::none) {
-        showErrorBox(this, failureText(listing.failure));
+        Q_EMIT failed(listing.failure);
     }
     return true;
 }

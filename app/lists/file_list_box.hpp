@@ -24,7 +24,7 @@ public:
     void setFolder(const std::string& folder);
     // Reads the list again only when the text differs from the mask it has.
     void setMask(const QString& mask);
-    // False when the folder cannot be entered: that is reported and the list emptied.
+    // False when the folder cannot be entered: the list is emptied and says why in failed().
     bool reread(FileLines lines = FileLines::readAgain);
 
     [[nodiscard]] int lineCount() const { return model_.rowCount(); }
@@ -33,6 +33,10 @@ public:
         return selected_[static_cast<std::size_t>(row)] != 0;
     }
     [[nodiscard]] int selectedCount() const { return selectedCount_; }
+
+Q_SIGNALS:
+    // The folder could not be entered or not be read to its end; the window tells the user.
+    void failed(tondril::Failure failure);
 
 private:
     void trackSelection(const QItemSelection& selected, const QItemSelection& deselected);

@@ -2,10 +2,8 @@
 
 #include "app/lists/list_line_delegate.hpp"
 #include "app/shared/byte_text.hpp"
-#include "app/shared/error_box.hpp"
 #include "app/shared/locale_order.hpp"
 #include "engine/fs/file_listing.hpp"
-#include "engine/run/failure_report.hpp"
 
 #include <QKeyEvent>
 #include <QStyle>
@@ -31,7 +29,7 @@ FolderListBox::FolderListBox(FileSystem& fileSystem, QWidget* parent)
 
 void FolderListBox::openFolder(const std::string& root, const std::string& folder) {
     if (const Failure failure = fileSystem_.setCurrentFolder(folder); failure != Failure::none) {
-        showErrorBox(this, failureText(failure));
+        Q_EMIT failed(failure);
         return;
     }
     root_ = root;

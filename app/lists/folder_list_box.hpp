@@ -16,8 +16,8 @@ class FolderListBox : public QListWidget {
 public:
     explicit FolderListBox(FileSystem& fileSystem, QWidget* parent = nullptr);
 
-    // Makes the folder current and shows it; reports a folder that cannot be entered and
-    // then stays where it was. root is the path of the drive that holds it.
+    // Makes the folder current and shows it; a folder that cannot be entered is told in
+    // failed(), and the list stays where it was. root is the path of the drive that holds it.
     void openFolder(const std::string& root, const std::string& folder);
     void reread();
 
@@ -25,6 +25,7 @@ public:
 
 Q_SIGNALS:
     void folderChanged(const std::string& folder);
+    void failed(tondril::Failure failure);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -2,19 +2,42 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSlider>
+#include <QCheckBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tondril {
+namespace {
+
+// Rows counted between two looks at the window's events.
+constexpr int countedAtOnce = 20000;
+
+QString countLine(int selected, int kept) {
+    if (selected == 0) {
+        return QStringLiteral("No file is selected.");
+    }
+    return QStringLiteral("%1 selected: %2 will be renamed, %3 %4")
+        .arg(selected)
+        .arg(selected - kept)
+        .arg(kept)
+        .arg(kept == 1 ? QStringLiteral("keeps its name") : QStringLiteral("keep their names"));
+}
+
+} // namespace
 
 PreviewWindow::PreviewWindow(const RunHost& window, QWidget* parent)
-    : QWidget(parent, Qt::Window), model_(window), table_(new QTableView(this)) {
+    : QWidget(parent, Qt::Window), window_(window), model_(window), table_(new QTableView(this)),
+      rows_(model_, *table_), count_(new QLabel(this)),
+      keptOnly_(new QCheckBox(QStringLiteral("Only files that keep their names"), this)) {
     setObjectName(QStringLiteral("PreviewWindow"));
     setWindowTitle(QStringLiteral("Tondril - Preview"));
     table_->setObjectName(QStringLiteral("PreviewTable"));
-    table_->setModel(&model_);
+    table_->setModel(&rows_);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setWordWrap(false);
@@ -26,14 +49,27 @@ PreviewWindow::PreviewWindow(const RunHost& window, QWidget* parent)
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setColumnWidth(PreviewModel::oldNameColumn, 200);
     table_->setColumnWidth(PreviewModel::newNameColumn, 200);
+    count_->setObjectName(QStringLiteral("PreviewCount"));
+    count_->setTextFormat(Qt::PlainText);
+    keptOnly_->setObjectName(QStringLiteral("KeptOnly"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(table_);
+    auto* foot = new QHBoxLayout;
+    foot->setContentsMargins(6, 2, 6, 4);
+    foot->addWidget(count_, 1);
+    foot->addWidget(keptOnly_);
+    layout->addLayout(foot);
     resize(600, 400);
 
     refresh_.setSingleShot(true);
     refresh_.setInterval(0);
     connect(&refresh_, &QTimer::timeout, this, [this] { model_.refresh(); });
+    counting_.setInterval(0);
+    connect(&counting_, &QTimer::timeout, this, &PreviewWindow::countOn);
+    connect(&model_, &QAbstractItemModel::modelReset, this, &PreviewWindow::startCount);
+    connect(keptOnly_, &QCheckBox::toggled, &rows_, &PreviewRows::setKeptOnly);
+    startCount();
 }
 
 void PreviewWindow::follow(const QLineEdit* pattern, const QAbstractSlider* startNumber,
@@ -57,6 +93,29 @@ void PreviewWindow::scheduleRefresh() {
         stale_ = true;
         model_.clear();
     }
+}
+
+void PreviewWindow::startCount() {
+    counted_ = 0;
+    kept_ = 0;
+    counting_.stop();
+    countOn();
+}
+
+void PreviewWindow::countOn() {
+    const int rows = model_.rowCount();
+    for (const int end = std::min(rows, counted_ + countedAtOnce); counted_ < end; ++counted_) {
+        kept_ += model_.outcome(counted_) == StepOutcome::renamed ? 0 : 1;
+    }
+    if (counted_ < rows) {
+        count_->setText(QStringLiteral("%1 selected").arg(rows)); // until all are counted
+        counting_.start();
+        return;
+    }
+    counting_.stop();
+    // Lines selected while the pattern is empty are all kept: no run starts without one.
+    const int selected = rows > 0 ? rows : window_.selectedCount();
+    count_->setText(countLine(selected, rows > 0 ? kept_ : selected));
 }
 
 void PreviewWindow::showEvent(QShowEvent* event) {

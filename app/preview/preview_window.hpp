@@ -1,20 +1,24 @@
 #pragma once
 
 #include "app/preview/preview_model.hpp"
+#include "app/preview/preview_rows.hpp"
 
 #include <QTimer>
 #include <QWidget>
 
 class QAbstractItemView;
 class QAbstractSlider;
+class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QTableView;
 
 namespace tondril {
 
-// Edit > Preview: a window of its own that shows what OK would do to the selected files.
-// It follows the pattern, the start number, the filter and the selection while it is
-// shown, and costs nothing while it is closed.
+// Edit > Preview: a window of its own that shows what OK would do to the selected files,
+// with a line that counts them under the table and a switch that shows only the files that
+// keep their names. It follows the pattern, the start number, the filter and the selection
+// while it is shown, and costs nothing while it is closed.
 class PreviewWindow : public QWidget {
     Q_OBJECT
 
@@ -35,9 +39,21 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void startCount();
+    // Counts the next rows that keep their names; a few at a time, so that a large
+    // selection never holds up the window.
+    void countOn();
+
+    const RunHost& window_;
     PreviewModel model_;
     QTableView* table_;
+    PreviewRows rows_;
+    QLabel* count_;
+    QCheckBox* keptOnly_;
     QTimer refresh_;
+    QTimer counting_;
+    int counted_ = 0;
+    int kept_ = 0;
     bool stale_ = false;
 };
 

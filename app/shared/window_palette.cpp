@@ -176,6 +176,25 @@ QColor lineColour(const QPalette& palette, QPalette::ColorRole background) {
                        palette.color(QPalette::ButtonText)});
 }
 
+QColor quietTextColour(const QPalette& palette) {
+    const QColor text = palette.color(QPalette::Text);
+    const QColor base = palette.color(QPalette::Base);
+    const auto blend = [&](double share) {
+        const auto mix = [share](float from, float to) {
+            return static_cast<float>(from + (to - from) * share);
+        };
+        return QColor::fromRgbF(mix(text.redF(), base.redF()), mix(text.greenF(), base.greenF()),
+                                mix(text.blueF(), base.blueF()));
+    };
+    // Halfway at most, so that the line still looks like text.
+    for (double share = 0.5; share > 0; share -= 0.05) {
+        if (const QColor quiet = blend(share); contrastRatio(quiet, base) >= readableContrast) {
+            return quiet;
+        }
+    }
+    return text;
+}
+
 QColor edgeColour(const QPalette& palette) {
     constexpr double edgeContrast = 3; // what a control's boundary needs
     const QColor background = palette.color(QPalette::Window);

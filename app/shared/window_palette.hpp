@@ -29,6 +29,10 @@ void applyWindowColours(QWidget& window, QLineEdit& statusLine);
 // lighter and darker shades a style draws of it; else black or white.
 [[nodiscard]] QColor lineColour(const QPalette& palette, QPalette::ColorRole background);
 
+// A text colour for lines that stand back from the others on the palette's Base: its Text
+// colour blended towards Base, as far as the blend still reads at readableContrast.
+[[nodiscard]] QColor quietTextColour(const QPalette& palette);
+
 // The colour of a list's edge on the window's background: the palette's Dark or Shadow
 // colour, the first that stands out from the background by 3:1, else a line colour.
 [[nodiscard]] QColor edgeColour(const QPalette& palette);

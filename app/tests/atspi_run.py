@@ -5,7 +5,12 @@ Headless weston has no keyboard or pointer, so the toolkit's accessible actions 
 
 Prints the window's size as "size WIDTHxHEIGHT", its menu bar's height as
 "menu-height HEIGHT" and every name the status bar was given
-while the run went on as "status-name NAME"; exits 1 when a step fails."""
+while the run went on as "status-name NAME"; exits 1 when a step fails.
+
+With --during-run, once the run is on it also does what assistive technology can do to the
+run's settings: sets the pattern's text, toggles the backup switch and sets the start
+number, and prints what the controls said and showed meanwhile ("during ...", and
+"during still-running" when the run was not over by then) and after the run ("after ...")."""
 
 import sys
 import time
@@ -65,7 +70,47 @@ def do_action(node, name):
     node.do_action(names.index(name))
 
 
+def text_of(node):
+    text = node.get_text_iface()
+    return text.get_text(0, text.get_character_count())
+
+
+def settings(app):
+    return (named(app, Atspi.Role.TEXT, "Rename pattern"),
+            named(app, Atspi.Role.CHECK_BOX, "Don't create a backup directory"),
+            named(app, Atspi.Role.SCROLL_BAR, "Change numbering start number"))
+
+
+def show_settings(when, app):
+    pattern, backup_off, number = settings(app)
+    print(f"{when} pattern {text_of(pattern)}", flush=True)
+    print(f"{when} backup-off {backup_off.get_state_set().contains(Atspi.StateType.CHECKED)}",
+          flush=True)
+    print(f"{when} start-number {int(number.get_value_iface().get_current_value())}", flush=True)
+
+
+def change_settings(app):
+    """Everything assistive technology can do to the run's settings, and what the controls
+    say of themselves meanwhile."""
+    pattern, backup_off, number = settings(app)
+    states = pattern.get_state_set()
+    print(f"during pattern-editable {states.contains(Atspi.StateType.EDITABLE)}", flush=True)
+    print(f"during pattern-read-only {states.contains(Atspi.StateType.READ_ONLY)}", flush=True)
+    for name, node in (("backup-off", backup_off), ("start-number", number)):
+        sensitive = node.get_state_set().contains(Atspi.StateType.SENSITIVE)
+        print(f"during {name}-sensitive {sensitive}", flush=True)
+    editable = pattern.get_editable_text_iface()
+    editable.set_text_contents("x#")
+    editable.insert_text(0, "y", 1)
+    editable.delete_text(0, 1)
+    names = [backup_off.get_action_name(index) for index in range(backup_off.get_n_actions())]
+    if "Toggle" in names:
+        backup_off.do_action(names.index("Toggle"))
+    number.get_value_iface().set_current_value(50.0)
+
+
 def main():
+    during_run = "--during-run" in sys.argv[1:]
     Atspi.init()
     app = wait_for("the application on the bus", application)
     frame = wait_for("the window", lambda: named(app, Atspi.Role.FRAME, "Tondril - visit "))
@@ -98,11 +143,23 @@ def main():
              lambda: all(line.get_state_set().contains(Atspi.StateType.SELECTED) for line in lines))
     print(f"selected {len(lines)}", flush=True)
     do_action(ok, "Press")
+    if during_run:
+        wait_for("the run to start",
+                 lambda: not ok.get_state_set().contains(Atspi.StateType.SENSITIVE))
+        change_settings(app)
+        time.sleep(0.5)  # what the program would do with the changes, it has done by now
+        while GLib.MainContext.default().iteration(False):
+            pass
+        show_settings("during", app)
+        if text_of(status) != " DONE":
+            print("during still-running", flush=True)
     text = status.get_text_iface()
     wait_for('" DONE"', lambda: text.get_text(0, text.get_character_count()) == " DONE")
     wait_for("the announcement", lambda: any("DONE" in name for name in names))
     for name in names:
         print(f"status-name {name}", flush=True)
+    if during_run:
+        show_settings("after", app)
 
 
 main()

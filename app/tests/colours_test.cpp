@@ -11,12 +11,14 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
+#include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -85,6 +87,41 @@ double focusFrameContrast(QWidget& control, QWidget& elsewhere) {
     return changed == 0 ? 0 : least;
 }
 
+// The preview's rows, the kept ones included, its titles, its count and its switch.
+void checkPreview(WindowFixture& fixture) {
+    QWidget& form = fixture.form();
+    fixture.patternEdit()->setText(QStringLiteral("*"));
+    fixture.selectAllFiles(); // every file keeps its name
+    fixture.previewAction()->trigger();
+    auto* table = form.findChild<QTableView*>(QStringLiteral("PreviewTable"));
+    QVERIFY(table != nullptr && table->isVisible());
+    QTRY_VERIFY(table->model()->rowCount() > 0);
+    checkContrast(*table, {{QPalette::Text, QPalette::Base},
+                           {QPalette::HighlightedText, QPalette::Highlight}});
+    checkContrast(*table->horizontalHeader(), {{QPalette::ButtonText, QPalette::Button}});
+    for (const char* name : {"PreviewCount", "KeptOnly"}) {
+        checkContrast(*form.findChild<QWidget*>(QString::fromLatin1(name)),
+                      {{QPalette::WindowText, QPalette::Window}});
+    }
+    const QColor base = table->palette().color(QPalette::Base);
+    bool anyQuiet = false;
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        for (int column = 0; column < table->model()->columnCount(); ++column) {
+            const QVariant brush = table->model()->index(row, column).data(Qt::ForegroundRole);
+            if (!brush.isValid()) {
+                continue;
+            }
+            anyQuiet = true;
+            const double ratio = tondril::contrastRatio(brush.value<QBrush>().color(), base);
+            QVERIFY2(
+                ratio >= tondril::readableContrast,
+                qPrintable(QStringLiteral("a kept row, column %1: %2:1").arg(column).arg(ratio)));
+        }
+    }
+    QVERIFY2(anyQuiet, "no row of the preview stands back");
+    table->window()->close();
+}
+
 } // namespace
 
 class ColoursTest : public QObject {
@@ -119,46 +156,48 @@ void ColoursTest::everyTextStandsOut() {
         const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
         QVERIFY(form.grab().save(QStringLiteral("%1/window-%2.png").arg(artefacts, name)));
     }
-    const auto control = [&](const char* name) {
-        auto* widget = form.findChild<QWidget*>(QString::fromLatin1(name));
-        Q_ASSERT(widget != nullptr);
-        return widget;
-    };
-    for (const char* label : {"Label1", "Label2", "Label3", "Label4", "Panel1"}) {
-        checkContrast(*control(label), {{QPalette::WindowText, QPalette::Window}});
+    for (QWidget* label : std::initializer_list<QWidget*>{
+             fixture.filterLabel(), fixture.patternLabel(), fixture.backupOffLabel(),
+             fixture.startNumberLabel(), fixture.startNumberPanel()}) {
+        checkContrast(*label, {{QPalette::WindowText, QPalette::Window}});
     }
     // The menu bar's titles are drawn on the window's background, the menus' entries on
     // their own.
-    checkContrast(*control("MainMenu1"), {{QPalette::ButtonText, QPalette::Window},
-                                          {QPalette::HighlightedText, QPalette::Highlight}});
-    for (const char* menu : {"File1", "Help1"}) {
-        checkContrast(*control(menu), {{QPalette::WindowText, QPalette::Window},
-                                       {QPalette::Text, QPalette::Base},
+    checkContrast(*fixture.menuBar(), {{QPalette::ButtonText, QPalette::Window},
                                        {QPalette::HighlightedText, QPalette::Highlight}});
+    for (QWidget* menu : std::initializer_list<QWidget*>{fixture.fileMenu(), fixture.helpMenu()}) {
+        checkContrast(*menu, {{QPalette::WindowText, QPalette::Window},
+                              {QPalette::Text, QPalette::Base},
+                              {QPalette::HighlightedText, QPalette::Highlight}});
     }
-    for (const char* box : {"Edit1", "Edit2", "Edit3", "FolderListBox1", "FileListBox1"}) {
-        checkContrast(*control(box), {{QPalette::Text, QPalette::Base},
-                                      {QPalette::HighlightedText, QPalette::Highlight}});
+    for (QWidget* box : std::initializer_list<QWidget*>{fixture.patternEdit(), fixture.filterEdit(),
+                                                        fixture.statusLine(), fixture.folderList(),
+                                                        fixture.fileList()}) {
+        checkContrast(*box, {{QPalette::Text, QPalette::Base},
+                             {QPalette::HighlightedText, QPalette::Highlight}});
     }
-    checkContrast(*control("CheckBox1"),
+    checkContrast(*fixture.backupOffCheckBox(),
                   {{QPalette::Text, QPalette::Base}, {QPalette::WindowText, QPalette::Window}});
-    checkContrast(*control("Button1"), {{QPalette::ButtonText, QPalette::Button}});
-    auto* drives = qobject_cast<QComboBox*>(control("DriveComboBox1"));
+    checkContrast(*fixture.okButton(), {{QPalette::ButtonText, QPalette::Button}});
+    tondril::DriveComboBox* drives = fixture.driveList();
     checkContrast(*drives, {{QPalette::ButtonText, QPalette::Button}});
     checkContrast(*drives->view(), {{QPalette::Text, QPalette::Base},
                                     {QPalette::HighlightedText, QPalette::Highlight}});
-    QVERIFY2(focusFrameContrast(*control("ScrollBar1"), *control("Edit1")) >=
+    QVERIFY2(focusFrameContrast(*fixture.startNumberBar(), *fixture.patternEdit()) >=
                  tondril::readableContrast,
              "the start-number arrows' focus frame");
-    QVERIFY2(focusFrameContrast(*control("Edit3"), *control("Edit1")) >= tondril::readableContrast,
+    QVERIFY2(focusFrameContrast(*fixture.statusLine(), *fixture.patternEdit()) >=
+                 tondril::readableContrast,
              "the status line's focus frame");
 
-    form.findChild<QAction*>(QStringLiteral("Instruction1"))->trigger();
+    fixture.helpAction()->trigger();
     auto* help = form.findChild<tondril::HelpViewer*>();
     QVERIFY(help != nullptr && help->isVisible());
     checkContrast(*help->browser(),
                   {{QPalette::Text, QPalette::Base}, {QPalette::Link, QPalette::Base}});
     help->close();
+
+    checkPreview(fixture);
 
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Tondril"),
                     QStringLiteral("E/A-Fehler 1000."), QMessageBox::Ok, &form);
@@ -172,7 +211,7 @@ void ColoursTest::anOrdinaryLightPaletteKeepsTheLook() {
     WindowFixture fixture;
     QWidget& form = fixture.form();
     QCOMPARE(form.palette().color(QPalette::Window), light.color(QPalette::Light));
-    auto* status = form.findChild<QLineEdit*>(QStringLiteral("Edit3"));
+    auto* status = fixture.statusLine();
     QCOMPARE(status->palette().color(QPalette::Base), QColor(128, 128, 0));
     // The tooltip background, light yellow, reaches only 4.1:1 on olive: the status text
     // is the tooltip text instead.
@@ -186,7 +225,7 @@ void ColoursTest::aPaletteChangedWhileOpenColoursTheWindowAnew() {
     const QPalette dark = darkPalette();
     QApplication::setPalette(dark);
     QTRY_COMPARE(form.palette().color(QPalette::Window), dark.color(QPalette::Window));
-    auto* status = form.findChild<QLineEdit*>(QStringLiteral("Edit3"));
+    auto* status = fixture.statusLine();
     QCOMPARE(status->palette().color(QPalette::Base), dark.color(QPalette::ToolTipBase));
 }
 

@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -32,23 +33,21 @@ private Q_SLOTS:
     void itemsStandBetweenFileAndHelp();
     void undoAndRedoARunOfTheWindow();
     void undoSaysWhichFilesKeptTheirNames();
+    void ctrlZUndoesTypingFirstThenTheRun_data();
+    void ctrlZUndoesTypingFirstThenTheRun();
     void previewShowsWhatTheRunDoes_data();
     void previewShowsWhatTheRunDoes();
     void previewFollowsTheWindowAndCostsNothingClosed();
+    void previewCountsUnderItsTable_data();
+    void previewCountsUnderItsTable();
+    void previewCountsALargeSelectionInBlocks();
+    void previewShowsOnlyTheKeptRowsOnRequest();
 
 private:
     QTemporaryDir state_;
 };
 
 namespace {
-
-QAction* action(MainWindow& form, const char* name) {
-    return form.findChild<QAction*>(QString::fromLatin1(name));
-}
-
-template <typename Control> Control* control(MainWindow& form, const char* name) {
-    return form.findChild<Control*>(QString::fromLatin1(name));
-}
 
 // Every regular file of a folder, name to content.
 std::map<QByteArray, QByteArray> filesIn(const QString& folder) {
@@ -59,12 +58,12 @@ std::map<QByteArray, QByteArray> filesIn(const QString& folder) {
     return files;
 }
 
-void runWithoutBackup(MainWindow& form) {
-    auto* noBackup = control<QCheckBox>(form, "CheckBox1");
+void runWithoutBackup(const WindowFixture& fixture) {
+    auto* noBackup = fixture.backupOffCheckBox();
     if (!noBackup->isChecked()) {
         noBackup->click();
     }
-    control<QPushButton>(form, "Button1")->click();
+    fixture.okButton()->click();
 }
 
 } // namespace
@@ -77,60 +76,108 @@ void EditMenuTest::initTestCase() {
 
 void EditMenuTest::itemsStandBetweenFileAndHelp() {
     WindowFixture fixture({QStringLiteral("a.txt")});
-    MainWindow& form = fixture.form();
     QStringList menus;
-    for (QAction* top : control<QMenuBar>(form, "MainMenu1")->actions()) {
+    for (QAction* top : fixture.menuBar()->actions()) {
         menus << top->text();
     }
     QCOMPARE(menus, (QStringList{"&File", "&Edit", "&Help"}));
-    QCOMPARE(action(form, "UndoRename1")->shortcut(), QKeySequence(QKeySequence::Undo));
-    QCOMPARE(action(form, "Redo1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
-    QCOMPARE(action(form, "Preview1")->shortcut(), QKeySequence(Qt::Key_F5));
+    QCOMPARE(fixture.undoAction()->shortcut(), QKeySequence(QKeySequence::Undo));
+    QCOMPARE(fixture.redoAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
+    QCOMPARE(fixture.previewAction()->shortcut(), QKeySequence(Qt::Key_F5));
     // A folder in which nothing was ever renamed has nothing to undo.
-    QVERIFY(!action(form, "UndoRename1")->isEnabled());
-    QVERIFY(!action(form, "Redo1")->isEnabled());
-    QVERIFY(action(form, "Preview1")->isEnabled());
+    QVERIFY(!fixture.undoAction()->isEnabled());
+    QVERIFY(!fixture.redoAction()->isEnabled());
+    QVERIFY(fixture.previewAction()->isEnabled());
 }
 
 void EditMenuTest::undoAndRedoARunOfTheWindow() {
     WindowFixture fixture({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
-    MainWindow& form = fixture.form();
     fixture.selectAllFiles();
-    runWithoutBackup(form);
+    runWithoutBackup(fixture);
     QCOMPARE(fixture.fileLines(), (QStringList{"1-a.txt", "2-b.txt"}));
-    QVERIFY(action(form, "UndoRename1")->isEnabled());
-    QVERIFY(!action(form, "Redo1")->isEnabled());
+    QVERIFY(fixture.undoAction()->isEnabled());
+    QVERIFY(!fixture.redoAction()->isEnabled());
 
     // Ctrl+Z with the focus on the file list, as a user presses it.
-    auto* fileList = control<tondril::FileListBox>(form, "FileListBox1");
+    auto* fileList = fixture.fileList();
     fileList->setFocus();
     QTest::keyClick(fileList, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(fixture.fileLines(), (QStringList{"a.txt", "b.txt"}));
-    QCOMPARE(control<QLineEdit>(form, "Edit3")->text(), QStringLiteral(" DONE"));
-    QVERIFY(!action(form, "UndoRename1")->isEnabled());
-    QVERIFY(action(form, "Redo1")->isEnabled());
-    QVERIFY(control<QPushButton>(form, "Button1")->isEnabled());
+    QCOMPARE(fixture.statusLine()->text(), QStringLiteral(" DONE"));
+    QVERIFY(!fixture.undoAction()->isEnabled());
+    QVERIFY(fixture.redoAction()->isEnabled());
+    QVERIFY(fixture.okButton()->isEnabled());
 
     QTest::keyClick(fileList, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(fixture.fileLines(), (QStringList{"1-a.txt", "2-b.txt"}));
     QCOMPARE(readFile(fixture.path("2-b.txt")), QByteArray("b.txt"));
-    QVERIFY(action(form, "UndoRename1")->isEnabled());
+    QVERIFY(fixture.undoAction()->isEnabled());
 }
 
 void EditMenuTest::undoSaysWhichFilesKeptTheirNames() {
     WindowFixture fixture({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
-    MainWindow& form = fixture.form();
     fixture.selectAllFiles();
-    runWithoutBackup(form);
+    runWithoutBackup(fixture);
     writeFile(fixture.path("a.txt"), "newcomer");
     ModalBoxCloser closer;
-    action(form, "UndoRename1")->trigger();
+    fixture.undoAction()->trigger();
     QCOMPARE(closer.texts, (QStringList{QStringLiteral(
                                "1 file could not be given back its old name: 1-a.txt \u2192 "
                                "a.txt (the old name is taken now)")}));
     QCOMPARE(readFile(fixture.path("a.txt")), QByteArray("newcomer"));
     QCOMPARE(readFile(fixture.path("1-a.txt")), QByteArray("a.txt"));
     QCOMPARE(readFile(fixture.path("b.txt")), QByteArray("b.txt"));
+}
+
+void EditMenuTest::ctrlZUndoesTypingFirstThenTheRun_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed"); // before the run, over the box's whole text
+    QTest::addColumn<QStringList>("renamed");
+    QTest::newRow("pattern") << "pattern"
+                             << "x#" << QStringList{"x1.txt", "x2.txt"};
+    QTest::newRow("filter") << "filter"
+                            << "*.txt" << QStringList{"1-a.txt", "2-b.txt"};
+}
+
+// In a text box, Ctrl+Z undoes what was typed since the last run, then the run; Ctrl+Shift+Z
+// redoes the box's typing, then the run. What was typed before a run, an undo's included,
+// is part of it.
+void EditMenuTest::ctrlZUndoesTypingFirstThenTheRun() {
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, renamed);
+    WindowFixture fixture({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
+    QLineEdit* edit = box == "pattern" ? fixture.patternEdit() : fixture.filterEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    fixture.selectAllFiles();
+    runWithoutBackup(fixture);
+    QCOMPARE(fixture.fileLines(), renamed);
+
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("y"));
+    const auto press = [&](Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(edit, Qt::Key_Z, modifiers);
+    };
+    const Qt::KeyboardModifiers undo = Qt::ControlModifier;
+    const Qt::KeyboardModifiers redo = Qt::ControlModifier | Qt::ShiftModifier;
+    const struct {
+        Qt::KeyboardModifiers keys;
+        QString text;
+        bool runUndone;
+    } steps[] = {
+        {undo, typed, false},                            // the "y" typed since the run
+        {redo, typed + "y", false},                      // and back
+        {undo, typed, false},       {undo, typed, true}, // then the run
+        {redo, typed, false}, // the box has nothing to redo: the run is redone
+    };
+    for (const auto& step : steps) {
+        press(step.keys);
+        QCOMPARE(edit->text(), step.text);
+        QCOMPARE(QFile::exists(fixture.path("a.txt")), step.runUndone);
+        QCOMPARE(QFile::exists(fixture.path(renamed.front())), !step.runUndone);
+    }
 }
 
 void EditMenuTest::previewShowsWhatTheRunDoes_data() {
@@ -167,18 +214,17 @@ void EditMenuTest::previewShowsWhatTheRunDoes() {
     QFETCH(int, mark);
     WindowFixture fixture({"1.jpg", "3", "README", "a.tar.gz", "photo.jpg", "z"});
     QVERIFY(QDir(fixture.path(".")).mkdir(QStringLiteral("3-a.tar.gz"))); // takes a name
-    MainWindow& form = fixture.form();
-    control<QLineEdit>(form, "Edit2")->setText(mask);
-    control<tondril::FileListBox>(form, "FileListBox1")->setMask(mask);
-    control<QLineEdit>(form, "Edit1")->setText(pattern);
-    control<QScrollBar>(form, "ScrollBar1")->setValue(start);
+    tondril::MainWindow& form = fixture.form();
+    fixture.filterEdit()->setText(mask);
+    fixture.fileList()->setMask(mask);
+    fixture.patternEdit()->setText(pattern);
+    fixture.startNumberBar()->setValue(start);
     fixture.selectAllFiles();
-    action(form, "Preview1")->trigger();
+    fixture.previewAction()->trigger();
     auto* preview = form.findChild<tondril::PreviewWindow*>();
     QVERIFY(preview != nullptr && preview->isVisible());
     const PreviewModel& model = preview->model();
-    QTRY_COMPARE(model.rowCount(),
-                 control<tondril::FileListBox>(form, "FileListBox1")->selectedCount());
+    QTRY_COMPARE(model.rowCount(), fixture.fileList()->selectedCount());
 
     std::map<QByteArray, QByteArray> expected = filesIn(fixture.path("."));
     bool marked = mark < 0;
@@ -205,7 +251,7 @@ void EditMenuTest::previewShowsWhatTheRunDoes() {
         anyKept = anyKept || model.outcome(row) != StepOutcome::renamed;
     }
     ModalBoxCloser boxes;
-    runWithoutBackup(form);
+    runWithoutBackup(fixture);
     QCOMPARE(filesIn(fixture.path(".")), expected);
     // Every line the preview marks is a file the run tells of in its one box.
     QCOMPARE(boxes.texts.size(), anyKept ? 1 : 0);
@@ -213,9 +259,9 @@ void EditMenuTest::previewShowsWhatTheRunDoes() {
 
 void EditMenuTest::previewFollowsTheWindowAndCostsNothingClosed() {
     WindowFixture fixture({"a.txt", "b.txt", "c.jpg"});
-    MainWindow& form = fixture.form();
+    tondril::MainWindow& form = fixture.form();
     fixture.selectAllFiles();
-    action(form, "Preview1")->trigger();
+    fixture.previewAction()->trigger();
     auto* preview = form.findChild<tondril::PreviewWindow*>();
     const PreviewModel& model = preview->model();
     const auto newNames = [&] {
@@ -226,24 +272,109 @@ void EditMenuTest::previewFollowsTheWindowAndCostsNothingClosed() {
         return names;
     };
     QTRY_COMPARE(newNames(), (QStringList{"1-a.txt", "2-b.txt", "3-c.jpg"}));
-    control<QLineEdit>(form, "Edit1")->setText(QStringLiteral("x#"));
+    fixture.patternEdit()->setText(QStringLiteral("x#"));
     QTRY_COMPARE(newNames(), (QStringList{"x1.txt", "x2.txt", "x3.jpg"}));
-    control<QScrollBar>(form, "ScrollBar1")->setValue(5);
+    fixture.startNumberBar()->setValue(5);
     QTRY_COMPARE(newNames(), (QStringList{"x5.txt", "x6.txt", "x7.jpg"}));
-    control<QLineEdit>(form, "Edit2")->selectAll();
-    QTest::keyClicks(control<QLineEdit>(form, "Edit2"), QStringLiteral("*.txt"));
+    fixture.filterEdit()->selectAll();
+    QTest::keyClicks(fixture.filterEdit(), QStringLiteral("*.txt"));
     fixture.selectAllFiles();
     QTRY_COMPARE(newNames(), (QStringList{"x5.txt", "x6.txt"}));
-    control<tondril::FileListBox>(form, "FileListBox1")->clearSelection();
+    fixture.fileList()->clearSelection();
     QTRY_COMPARE(model.rowCount(), 0);
 
     // Closed, it lets go of its rows and reads nothing; shown again, it is up to date.
     preview->close();
     fixture.selectAllFiles();
-    control<QLineEdit>(form, "Edit1")->setText(QStringLiteral("#"));
+    fixture.patternEdit()->setText(QStringLiteral("#"));
     QCOMPARE(model.rowCount(), 0);
-    action(form, "Preview1")->trigger();
+    fixture.previewAction()->trigger();
     QTRY_COMPARE(newNames(), (QStringList{"5.txt", "6.txt"}));
+}
+
+void EditMenuTest::previewCountsUnderItsTable_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("select");
+    QTest::addColumn<QString>("count");
+    const QStringList three{"a.txt", "b.txt", "c.txt"};
+    QTest::newRow("none selected") << three << "#-*" << false << "No file is selected.";
+    QTest::newRow("all renamed") << three << "#-*" << true
+                                 << "3 selected: 3 will be renamed, 0 keep their names";
+    QTest::newRow("one renamed") << QStringList{"a.txt"} << "#-*" << true
+                                 << "1 selected: 1 will be renamed, 0 keep their names";
+    QTest::newRow("one kept") << QStringList{"1.txt", "b.txt"} << "#" << true
+                              << "2 selected: 1 will be renamed, 1 keeps its name";
+    QTest::newRow("all kept") << QStringList{"1.txt", "b.txt"} << "*" << true
+                              << "2 selected: 0 will be renamed, 2 keep their names";
+    // No run starts without a pattern.
+    QTest::newRow("no pattern") << three << "" << true
+                                << "3 selected: 0 will be renamed, 3 keep their names";
+}
+
+void EditMenuTest::previewCountsUnderItsTable() {
+    QFETCH(QStringList, files);
+    QFETCH(QString, pattern);
+    QFETCH(bool, select);
+    QFETCH(QString, count);
+    WindowFixture fixture(files);
+    tondril::MainWindow& form = fixture.form();
+    fixture.patternEdit()->setText(pattern);
+    if (select) {
+        fixture.selectAllFiles();
+    }
+    fixture.previewAction()->trigger();
+    auto* line = form.findChild<QLabel*>(QStringLiteral("PreviewCount"));
+    QVERIFY(line != nullptr && line->isVisible());
+    QTRY_COMPARE(line->text(), count);
+}
+
+// Beyond a block of rows the count goes on once the window has had its events.
+void EditMenuTest::previewCountsALargeSelectionInBlocks() {
+    QStringList files;
+    for (int file = 0; file < 20'001; ++file) {
+        files << QStringLiteral("f%1.txt").arg(file);
+    }
+    WindowFixture fixture(files);
+    fixture.selectAllFiles();
+    fixture.previewAction()->trigger();
+    auto* line = fixture.form().findChild<QLabel*>(QStringLiteral("PreviewCount"));
+    QCOMPARE(line->text(), QStringLiteral("20001 selected"));
+    QTRY_COMPARE(line->text(),
+                 QStringLiteral("20001 selected: 20001 will be renamed, 0 keep their names"));
+}
+
+void EditMenuTest::previewShowsOnlyTheKeptRowsOnRequest() {
+    WindowFixture fixture({"1.txt", "a.txt", "b.txt"});
+    QVERIFY(QDir(fixture.path(".")).mkdir(QStringLiteral("3.txt"))); // takes b.txt's new name
+    tondril::MainWindow& form = fixture.form();
+    fixture.patternEdit()->setText(QStringLiteral("#"));
+    fixture.selectAllFiles();
+    fixture.previewAction()->trigger();
+    auto* table = form.findChild<QTableView*>(QStringLiteral("PreviewTable"));
+    auto* keptOnly = form.findChild<QCheckBox*>(QStringLiteral("KeptOnly"));
+    QCOMPARE(keptOnly->text(), QStringLiteral("Only files that keep their names"));
+    const auto oldNames = [&] {
+        QStringList names;
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            names << table->model()->index(row, PreviewModel::oldNameColumn).data().toString();
+        }
+        return names;
+    };
+    QTRY_COMPARE(oldNames(), (QStringList{"1.txt", "a.txt", "b.txt"}));
+    keptOnly->click();
+    QCOMPARE(oldNames(), (QStringList{"1.txt", "b.txt"}));
+    QCOMPARE(table->model()->index(1, PreviewModel::noteColumn).data().toString(),
+             form.findChild<tondril::PreviewWindow*>()
+                 ->model()
+                 .index(2, PreviewModel::noteColumn)
+                 .data()
+                 .toString());
+    // The view follows the window as the whole table does.
+    fixture.patternEdit()->setText(QStringLiteral("x#"));
+    QTRY_COMPARE(oldNames(), QStringList{});
+    keptOnly->click();
+    QTRY_COMPARE(oldNames().size(), 3);
 }
 
 QTEST_MAIN(EditMenuTest)

@@ -32,7 +32,7 @@ void FontsTest::initTestCase() {
 
 void FontsTest::everyTextFitsItsControl() {
     WindowFixture fixture({"Ärger numbering.jpg", "gyp.txt"});
-    MainWindow& form = fixture.form();
+    tondril::MainWindow& form = fixture.form();
     const auto fits = [](const QWidget* control, const QString& text, int width, int height) {
         const QFontInfo face(control->font());
         QVERIFY2(face.family() == QStringLiteral("DejaVu Sans"),
@@ -53,21 +53,17 @@ void FontsTest::everyTextFitsItsControl() {
         const QRect inside = box->contentsRect();
         fits(box, box->text(), inside.width(), inside.height());
     }
-    fits(fixture.control<QPushButton>("Button1"), fixture.control<QPushButton>("Button1")->text(),
-         fixture.control<QPushButton>("Button1")->width(),
-         fixture.control<QPushButton>("Button1")->height());
-    for (const QListView* list :
-         {static_cast<QListView*>(fixture.control<tondril::FileListBox>("FileListBox1")),
-          static_cast<QListView*>(fixture.control<tondril::FolderListBox>("FolderListBox1"))}) {
+    fits(fixture.okButton(), fixture.okButton()->text(), fixture.okButton()->width(),
+         fixture.okButton()->height());
+    for (const QListView* list : {static_cast<QListView*>(fixture.fileList()),
+                                  static_cast<QListView*>(fixture.folderList())}) {
         const QRect line = list->visualRect(list->model()->index(0, 0));
         fits(list, list->model()->index(0, 0).data().toString(), list->viewport()->width(),
              line.height());
     }
-    for (const QAction* menu : fixture.control<QMenuBar>("MainMenu1")->actions()) {
-        const QRect place =
-            fixture.control<QMenuBar>("MainMenu1")->actionGeometry(const_cast<QAction*>(menu));
-        fits(fixture.control<QMenuBar>("MainMenu1"), menu->text().remove('&'), place.width(),
-             place.height());
+    for (const QAction* menu : fixture.menuBar()->actions()) {
+        const QRect place = fixture.menuBar()->actionGeometry(const_cast<QAction*>(menu));
+        fits(fixture.menuBar(), menu->text().remove('&'), place.width(), place.height());
     }
     // A taller menu bar never takes the client area from the controls.
     QCOMPARE(form.centralWidget()->size(), QSize(413, 370));

@@ -36,26 +36,25 @@ private Q_SLOTS:
 
 void KeyboardAndReaderTest::everyControlHasANameAndADescription() {
     WindowFixture fixture;
-    for (const char* name : {"DriveComboBox1", "FolderListBox1", "FileListBox1", "Edit1", "Edit2",
-                             "Button1", "Edit3", "ScrollBar1", "Panel1", "CheckBox1"}) {
-        const auto* control = fixture.form().findChild<QWidget*>(QString::fromLatin1(name));
-        QVERIFY2(!control->accessibleName().isEmpty(), name);
-        QVERIFY2(!control->accessibleDescription().isEmpty(), name);
+    for (const QWidget* control : std::initializer_list<const QWidget*>{
+             fixture.driveList(), fixture.folderList(), fixture.fileList(), fixture.patternEdit(),
+             fixture.filterEdit(), fixture.okButton(), fixture.statusLine(),
+             fixture.startNumberBar(), fixture.startNumberPanel(), fixture.backupOffCheckBox()}) {
+        QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+        QVERIFY2(!control->accessibleDescription().isEmpty(), qPrintable(control->objectName()));
     }
-    QCOMPARE(fixture.control<tondril::FolderListBox>("FolderListBox1")->accessibleName(),
-             QStringLiteral("Folders"));
-    QCOMPARE(fixture.control<tondril::FileListBox>("FileListBox1")->accessibleName(),
-             QStringLiteral("Files"));
-    QCOMPARE(fixture.control<QLineEdit>("Edit3")->accessibleName(), QStringLiteral("Status"));
+    QCOMPARE(fixture.folderList()->accessibleName(), QStringLiteral("Folders"));
+    QCOMPARE(fixture.fileList()->accessibleName(), QStringLiteral("Files"));
+    QCOMPARE(fixture.statusLine()->accessibleName(), QStringLiteral("Status"));
 }
 
 void KeyboardAndReaderTest::everyFocusStopIsAVisibleControlThatShowsItsFocus() {
     WindowFixture fixture;
-    MainWindow& form = fixture.form();
+    tondril::MainWindow& form = fixture.form();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QStringList stops;
-    fixture.control<tondril::DriveComboBox>("DriveComboBox1")->setFocus();
+    fixture.driveList()->setFocus();
     for (int i = 0; i < 12; ++i) {
         QWidget* focused = QApplication::focusWidget();
         QVERIFY(focused != nullptr);
@@ -70,13 +69,11 @@ void KeyboardAndReaderTest::everyFocusStopIsAVisibleControlThatShowsItsFocus() {
     QCOMPARE(stops, (QStringList{"DriveComboBox1", "FolderListBox1", "FileListBox1", "Edit1",
                                  "Edit2", "Button1", "Edit3", "ScrollBar1", "CheckBox1"}));
 
-    fixture.control<QLineEdit>("Edit1")->setFocus();
-    const QImage unfocused =
-        fixture.control<tondril::StartNumberScrollBar>("ScrollBar1")->grab().toImage();
-    fixture.control<tondril::StartNumberScrollBar>("ScrollBar1")->setFocus();
-    QVERIFY(fixture.control<tondril::StartNumberScrollBar>("ScrollBar1")->hasFocus());
-    QVERIFY2(fixture.control<tondril::StartNumberScrollBar>("ScrollBar1")->grab().toImage() !=
-                 unfocused,
+    fixture.patternEdit()->setFocus();
+    const QImage unfocused = fixture.startNumberBar()->grab().toImage();
+    fixture.startNumberBar()->setFocus();
+    QVERIFY(fixture.startNumberBar()->hasFocus());
+    QVERIFY2(fixture.startNumberBar()->grab().toImage() != unfocused,
              "the scroll bar shows its focus");
 }
 
@@ -88,7 +85,7 @@ void KeyboardAndReaderTest::folderLinesAreBareNamesFoundByTyping() {
     }
     QVERIFY(QDir().mkpath(deep + "/Photos"));
     QVERIFY(QDir().mkpath(deep + "/Papers"));
-    tondril::FolderListBox& folders = *fixture.control<tondril::FolderListBox>("FolderListBox1");
+    tondril::FolderListBox& folders = *fixture.folderList();
     folders.openFolder("/", deep.toStdString());
     for (int row = 0; row < folders.count(); ++row) {
         const QString text = folders.item(row)->text();
@@ -109,7 +106,7 @@ void KeyboardAndReaderTest::cutNamesHaveTheirWholeNameAsTooltip() {
     const QString longName =
         QStringLiteral("a very long name that no list line can show whole.txt");
     WindowFixture fixture({"a.txt", longName});
-    tondril::FileListBox& files = *fixture.control<tondril::FileListBox>("FileListBox1");
+    tondril::FileListBox& files = *fixture.fileList();
     const auto askTooltip = [&](int row) {
         const QRect line = files.visualRect(files.model()->index(row, 0));
         QHelpEvent event(QEvent::ToolTip, line.center(),
@@ -126,7 +123,7 @@ void KeyboardAndReaderTest::cutNamesHaveTheirWholeNameAsTooltip() {
 
 void KeyboardAndReaderTest::helpOpensByF1BesideTheWindowAndClosesByEscAndCtrlW() {
     WindowFixture fixture;
-    MainWindow& form = fixture.form();
+    tondril::MainWindow& form = fixture.form();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     for (const QKeySequence& closeKeys :
@@ -149,7 +146,7 @@ void KeyboardAndReaderTest::aCloseRequestDuringARunWaitsForItsEnd() {
         names << QStringLiteral("f%1.txt").arg(i, 3, 10, QLatin1Char('0'));
     }
     WindowFixture fixture(names);
-    MainWindow& form = fixture.form();
+    tondril::MainWindow& form = fixture.form();
     fixture.selectAllFiles();
     bool visibleWhenAsked = false;
     // Posted now, so delivered by the run's own wait, before the end of its steps is.

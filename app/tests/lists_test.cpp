@@ -6,6 +6,7 @@
 #include "app/tests/modal_box_closer.hpp"
 #include "app/tests/window_fixture.hpp"
 #include "engine/fs/posix_file_system.hpp"
+#include "engine/run/failure_report.hpp"
 
 #include <QDir>
 #include <QFile>
@@ -34,47 +35,47 @@ private Q_SLOTS:
 void ListsTest::typingTheMaskRereadsOnEveryKeyThatChangesIt() {
     WindowFixture fixture({"a.txt", "b.doc", "README"});
     QCOMPARE(fixture.fileLines(), (QStringList{"a.txt", "b.doc", "README"}));
-    fixture.control<QLineEdit>("Edit2")->setFocus();
-    fixture.control<QLineEdit>("Edit2")->selectAll();
-    QTest::keyClick(fixture.control<QLineEdit>("Edit2"), Qt::Key_Asterisk);
+    fixture.filterEdit()->setFocus();
+    fixture.filterEdit()->selectAll();
+    QTest::keyClick(fixture.filterEdit(), Qt::Key_Asterisk);
     QCOMPARE(fixture.fileLines(), (QStringList{"a.txt", "b.doc", "README"}));
-    QTest::keyClick(fixture.control<QLineEdit>("Edit2"), Qt::Key_Period);
+    QTest::keyClick(fixture.filterEdit(), Qt::Key_Period);
     QCOMPARE(fixture.fileLines(), QStringList{});
-    QTest::keyClicks(fixture.control<QLineEdit>("Edit2"), QStringLiteral("t"));
+    QTest::keyClicks(fixture.filterEdit(), QStringLiteral("t"));
     QCOMPARE(fixture.fileLines(), QStringList{});
-    QTest::keyClicks(fixture.control<QLineEdit>("Edit2"), QStringLiteral("xt"));
+    QTest::keyClicks(fixture.filterEdit(), QStringLiteral("xt"));
     QCOMPARE(fixture.fileLines(), QStringList{"a.txt"});
 
     // A key that leaves the text alone reads nothing: a new file stays unseen.
     writeFile(fixture.path("c.txt"), "c");
-    QTest::keyClick(fixture.control<QLineEdit>("Edit2"), Qt::Key_Left);
-    QTest::keyClick(fixture.control<QLineEdit>("Edit2"), Qt::Key_Shift);
+    QTest::keyClick(fixture.filterEdit(), Qt::Key_Left);
+    QTest::keyClick(fixture.filterEdit(), Qt::Key_Shift);
     QCOMPARE(fixture.fileLines(), QStringList{"a.txt"});
-    QCOMPARE(fixture.control<QLineEdit>("Edit2")->text(), QStringLiteral("*.txt"));
-    QTest::keyClick(fixture.control<QLineEdit>("Edit2"), Qt::Key_End);
-    QTest::keyClick(fixture.control<QLineEdit>("Edit2"), Qt::Key_Backspace);
+    QCOMPARE(fixture.filterEdit()->text(), QStringLiteral("*.txt"));
+    QTest::keyClick(fixture.filterEdit(), Qt::Key_End);
+    QTest::keyClick(fixture.filterEdit(), Qt::Key_Backspace);
     QCOMPARE(fixture.fileLines(), QStringList{});
-    QTest::keyClicks(fixture.control<QLineEdit>("Edit2"), QStringLiteral("t"));
+    QTest::keyClicks(fixture.filterEdit(), QStringLiteral("t"));
     QCOMPARE(fixture.fileLines(), (QStringList{"a.txt", "c.txt"}));
 }
 
 void ListsTest::emptiedMaskEmptiesTheListAndOkDoesNothing() {
     WindowFixture fixture({"a.txt"});
-    fixture.control<QLineEdit>("Edit2")->setFocus();
-    fixture.control<QLineEdit>("Edit2")->selectAll();
-    QTest::keyClick(fixture.control<QLineEdit>("Edit2"), Qt::Key_Delete);
+    fixture.filterEdit()->setFocus();
+    fixture.filterEdit()->selectAll();
+    QTest::keyClick(fixture.filterEdit(), Qt::Key_Delete);
     QCOMPARE(fixture.fileLines(), QStringList{});
     fixture.pressOk();
-    QCOMPARE(fixture.control<QLineEdit>("Edit3")->text(), QString());
+    QCOMPARE(fixture.statusLine()->text(), QString());
     QVERIFY(QFile::exists(fixture.path("a.txt")));
     QCOMPARE(QDir(fixture.path({})).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{});
 }
 
 void ListsTest::maskWithTwoPatternsListsAFileTwice() {
     WindowFixture fixture({"a.txt", "b.txt"});
-    fixture.control<QLineEdit>("Edit2")->setFocus();
-    fixture.control<QLineEdit>("Edit2")->selectAll();
-    QTest::keyClicks(fixture.control<QLineEdit>("Edit2"), QStringLiteral("*;*"));
+    fixture.filterEdit()->setFocus();
+    fixture.filterEdit()->selectAll();
+    QTest::keyClicks(fixture.filterEdit(), QStringLiteral("*;*"));
     QCOMPARE(fixture.fileLines(), (QStringList{"a.txt", "a.txt", "b.txt", "b.txt"}));
 }
 
@@ -85,7 +86,7 @@ void ListsTest::linesSortWithCaseIgnored() {
 
 void ListsTest::selectionFlagsFollowClicks() {
     WindowFixture fixture({"a", "b", "c", "d", "e"});
-    tondril::FileListBox& list = *fixture.control<tondril::FileListBox>("FileListBox1");
+    tondril::FileListBox& list = *fixture.fileList();
     const auto click = [&](int row, Qt::KeyboardModifiers modifiers) {
         QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers,
                           list.visualRect(list.model()->index(row, 0)).center());
@@ -114,18 +115,17 @@ void ListsTest::selectionFlagsFollowClicks() {
 void ListsTest::enteringAVanishedFolderReportsAndStays() {
     WindowFixture fixture({"a.txt"});
     QDir(fixture.path({})).mkdir("sub");
-    fixture.control<tondril::FolderListBox>("FolderListBox1")->reread();
-    const std::string before = fixture.control<tondril::FolderListBox>("FolderListBox1")->folder();
-    QList<QListWidgetItem*> sub = fixture.control<tondril::FolderListBox>("FolderListBox1")
-                                      ->findItems("sub", Qt::MatchEndsWith);
+    fixture.folderList()->reread();
+    const std::string before = fixture.folderList()->folder();
+    QList<QListWidgetItem*> sub = fixture.folderList()->findItems("sub", Qt::MatchEndsWith);
     QCOMPARE(sub.size(), 1);
-    fixture.control<tondril::FolderListBox>("FolderListBox1")->setCurrentItem(sub.front());
+    fixture.folderList()->setCurrentItem(sub.front());
     QVERIFY(QDir(fixture.path("sub")).removeRecursively());
 
     ModalBoxCloser boxes;
-    QTest::keyClick(fixture.control<tondril::FolderListBox>("FolderListBox1"), Qt::Key_Return);
+    QTest::keyClick(fixture.folderList(), Qt::Key_Return);
     QCOMPARE(boxes.texts, QStringList{"Datei nicht gefunden."});
-    QCOMPARE(fixture.control<tondril::FolderListBox>("FolderListBox1")->folder(), before);
+    QCOMPARE(fixture.folderList()->folder(), before);
     QCOMPARE(QDir::currentPath(), QDir(fixture.path({})).canonicalPath());
     QCOMPARE(fixture.fileLines(), QStringList{"a.txt"});
 }
@@ -136,7 +136,7 @@ void ListsTest::aRunInAVanishedFolderReportsOnceAndLeavesNoLines() {
     WindowFixture fixture({"a.txt"});
     QDir(fixture.path({})).mkdir("sub");
     writeFile(fixture.path("sub/a.txt"), "inner");
-    tondril::FolderListBox& folders = *fixture.control<tondril::FolderListBox>("FolderListBox1");
+    tondril::FolderListBox& folders = *fixture.folderList();
     folders.reread();
     folders.setCurrentItem(folders.findItems("sub", Qt::MatchEndsWith).front());
     QTest::keyClick(&folders, Qt::Key_Return);
@@ -155,7 +155,7 @@ void ListsTest::aRunInAVanishedFolderReportsOnceAndLeavesNoLines() {
     QTest::keyClick(&folders, Qt::Key_Return);
     QCOMPARE(QDir::currentPath(), QDir(fixture.path({})).canonicalPath());
     QCOMPARE(fixture.fileLines(), QStringList{"a.txt"});
-    QCOMPARE(fixture.control<tondril::FileListBox>("FileListBox1")->selectedCount(), 0);
+    QCOMPARE(fixture.fileList()->selectedCount(), 0);
     fixture.pressOk();
     QCOMPARE(boxes.texts, told); // no further box
     QCOMPARE(readFile(fixture.path("a.txt")), QByteArray("a.txt"));
@@ -166,7 +166,7 @@ void ListsTest::folderListOpensByEnterAndDoubleClick() {
     WindowFixture fixture({"top.txt"});
     QDir(fixture.path({})).mkpath("sub/deeper");
     writeFile(fixture.path("sub/inner.txt"), "inner");
-    tondril::FolderListBox& folders = *fixture.control<tondril::FolderListBox>("FolderListBox1");
+    tondril::FolderListBox& folders = *fixture.folderList();
     folders.reread();
     folders.setCurrentItem(folders.findItems("sub", Qt::MatchEndsWith).front());
     QCOMPARE(fixture.fileLines(), QStringList{"top.txt"}); // a highlight alone opens nothing
@@ -195,7 +195,13 @@ void ListsTest::driveKeepsItsLastFolderAndAFailedChangeStays() {
     tondril::DriveComboBox drives(folders, {fixed(first.path().toStdString()),
                                             fixed(second.path().toStdString()), fixed(missing)});
     drives.openFolder(first.path().toStdString());
-    ModalBoxCloser boxes;
+    // The lists say what failed; the window that holds them shows it.
+    QStringList told;
+    const auto tell = [&](tondril::Failure failure) {
+        told << QString::fromStdString(tondril::failureText(failure));
+    };
+    QObject::connect(&folders, &tondril::FolderListBox::failed, tell);
+    QObject::connect(&drives, &tondril::DriveComboBox::failed, tell);
     const auto choose = [&](int index) { // as a user's pick in the drop-down does it
         drives.setCurrentIndex(index);
         Q_EMIT drives.activated(index);
@@ -211,7 +217,7 @@ void ListsTest::driveKeepsItsLastFolderAndAFailedChangeStays() {
     choose(0);
     QCOMPARE(folders.folder(), first.path().toStdString());
     choose(2); // a drive that cannot be entered
-    QCOMPARE(boxes.texts, QStringList{"Datei nicht gefunden."});
+    QCOMPARE(told, QStringList{"Datei nicht gefunden."});
     QCOMPARE(drives.currentIndex(), 2);
     QCOMPARE(folders.folder(), first.path().toStdString());
     QCOMPARE(QDir::currentPath(), QDir(first.path()).canonicalPath());

@@ -68,19 +68,20 @@ void ScaleTest::everyListKeepsAVisibleEdge() {
         QVERIFY(
             form.grab().save(QStringLiteral("%1/window-scale-%2.png").arg(artefacts).arg(scale)));
     }
-    auto* drives = form.findChild<QWidget*>(QStringLiteral("DriveComboBox1"));
+    auto* drives = fixture.driveList();
     QWidget* canvas = drives->parentWidget();
     const QImage image = canvas->grab().toImage();
     QCOMPARE(image.width(), qRound(canvas->width() * scale));
     const QRgb background = form.palette().color(QPalette::Window).rgb();
-    for (const char* name : {"DriveComboBox1", "FolderListBox1", "FileListBox1"}) {
-        const QRect list = form.findChild<QWidget*>(QString::fromLatin1(name))->geometry();
+    for (const QWidget* control : std::initializer_list<const QWidget*>{
+             fixture.driveList(), fixture.folderList(), fixture.fileList()}) {
+        const QRect list = control->geometry();
         for (const auto& [side, sideName] :
              {std::pair{Qt::LeftEdge, "left"}, std::pair{Qt::RightEdge, "right"},
               std::pair{Qt::TopEdge, "top"}, std::pair{Qt::BottomEdge, "bottom"}}) {
             QVERIFY2(hasEdge(image, list, scale, side, background),
                      qPrintable(QStringLiteral("%1 has no %2 edge at scale %3")
-                                    .arg(QString::fromLatin1(name), QString::fromLatin1(sideName))
+                                    .arg(control->objectName(), QString::fromLatin1(sideName))
                                     .arg(scale)));
         }
     }
@@ -88,7 +89,7 @@ void ScaleTest::everyListKeepsAVisibleEdge() {
 
 void ScaleTest::driveIconsAreDrawnForTheScreen() {
     WindowFixture fixture;
-    auto* drives = fixture.form().findChild<QComboBox*>(QStringLiteral("DriveComboBox1"));
+    auto* drives = fixture.driveList();
     const qreal scale = drives->devicePixelRatioF();
     const QSize logical = drives->iconSize();
     QVERIFY(drives->count() > 0);

@@ -21,7 +21,7 @@ private Q_SLOTS:
 
 void StatusLineReaderTest::theStatusLineIsAReadOnlyStatusBar() {
     WindowFixture fixture;
-    auto* status = fixture.form().findChild<QLineEdit*>(QStringLiteral("Edit3"));
+    auto* status = fixture.statusLine();
     QVERIFY(status->isReadOnly());
     QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(status);
     QVERIFY(reader != nullptr);
@@ -39,10 +39,9 @@ void StatusLineReaderTest::theStatusLineIsAReadOnlyStatusBar() {
 // The name tells of " DONE" from its painting on, and is plain again from the next line on.
 void StatusLineReaderTest::aRunIsAnnouncedOnceWhenDone() {
     WindowFixture fixture({"a.txt", "b.txt", "c.txt"});
-    QWidget& form = fixture.form();
-    auto* status = form.findChild<QLineEdit*>(QStringLiteral("Edit3"));
+    auto* status = fixture.statusLine();
     // Without backup folders, which two runs in one second would name alike.
-    form.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->click();
+    fixture.backupOffCheckBox()->click();
     ModalBoxCloser boxes;
     QStringList namesWhilePainting;
     connect(status, &QLineEdit::textChanged, this,
@@ -50,7 +49,7 @@ void StatusLineReaderTest::aRunIsAnnouncedOnceWhenDone() {
     for (int run = 1; run <= 2; ++run) {
         fixture.selectAllFiles();
         namesWhilePainting.clear();
-        form.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        fixture.okButton()->click();
         QCOMPARE(status->text(), QStringLiteral(" DONE"));
         QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('|')));
         QVERIFY(namesWhilePainting.size() > 1);

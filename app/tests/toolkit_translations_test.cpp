@@ -26,8 +26,7 @@ private Q_SLOTS:
 
 void ToolkitTranslationsTest::theToolkitSpeaksGermanAndTondrilAsEver() {
     WindowFixture fixture;
-    QWidget& form = fixture.form();
-    auto* pattern = form.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    auto* pattern = fixture.patternEdit();
     const std::unique_ptr<QMenu> menu(pattern->createStandardContextMenu());
     QStringList entries;
     for (const QAction* action : menu->actions()) {
@@ -38,9 +37,9 @@ void ToolkitTranslationsTest::theToolkitSpeaksGermanAndTondrilAsEver() {
     QVERIFY2(entries.contains(QStringLiteral("&Rückgängig")), qPrintable(entries.join('|')));
     QVERIFY2(entries.contains(QStringLiteral("Alles auswählen")), qPrintable(entries.join('|')));
 
-    QCOMPARE(form.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("Filter:"));
-    QCOMPARE(form.findChild<QMenu*>(QStringLiteral("File1"))->title(), QStringLiteral("&File"));
-    QCOMPARE(form.findChild<QAction*>(QStringLiteral("Quit1"))->text(), QStringLiteral("&Quit"));
+    QCOMPARE(fixture.filterLabel()->text(), QStringLiteral("Filter:"));
+    QCOMPARE(fixture.fileMenu()->title(), QStringLiteral("&File"));
+    QCOMPARE(fixture.quitAction()->text(), QStringLiteral("&Quit"));
 }
 
 QTEST_MAIN(ToolkitTranslationsTest)

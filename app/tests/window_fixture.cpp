@@ -1,11 +1,7 @@
 #include "app/tests/window_fixture.hpp"
 
-#include "app/lists/file_list_box.hpp"
-#include "app/lists/folder_list_box.hpp"
-
 #include <QDir>
 #include <QFile>
-#include <QPushButton>
 #include <QTest>
 
 WindowFixture::WindowFixture(const QStringList& files) {
@@ -13,7 +9,7 @@ WindowFixture::WindowFixture(const QStringList& files) {
         writeFile(folder_.filePath(name), name.toUtf8());
     }
     QDir::setCurrent(folder_.path());
-    form_ = std::make_unique<MainWindow>(QStringLiteral(TONDRIL_TEST_HELP_FILE));
+    form_ = std::make_unique<tondril::MainWindow>(QStringLiteral(TONDRIL_TEST_HELP_FILE));
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 }
@@ -25,7 +21,7 @@ WindowFixture::~WindowFixture() {
 
 QStringList WindowFixture::fileLines() const {
     QStringList lines;
-    const tondril::FileListBox& list = *control<tondril::FileListBox>("FileListBox1");
+    const tondril::FileListBox& list = *fileList();
     for (int row = 0; row < list.lineCount(); ++row) {
         lines << QString::fromUtf8(list.line(row).data(),
                                    static_cast<qsizetype>(list.line(row).size()));
@@ -35,18 +31,19 @@ QStringList WindowFixture::fileLines() const {
 
 QStringList WindowFixture::folderLines() const {
     QStringList lines;
-    for (int row = 0; row < control<tondril::FolderListBox>("FolderListBox1")->count(); ++row) {
-        lines << control<tondril::FolderListBox>("FolderListBox1")->item(row)->text().trimmed();
+    const tondril::FolderListBox& list = *folderList();
+    for (int row = 0; row < list.count(); ++row) {
+        lines << list.item(row)->text().trimmed();
     }
     return lines;
 }
 
 void WindowFixture::selectAllFiles() const {
-    control<tondril::FileListBox>("FileListBox1")->selectAll();
+    fileList()->selectAll();
 }
 
 void WindowFixture::pressOk() const {
-    control<QPushButton>("Button1")->click();
+    okButton()->click();
 }
 
 void writeFile(const QString& path, const QByteArray& content) {

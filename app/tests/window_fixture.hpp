@@ -1,7 +1,18 @@
 #pragma once
 
+#include "app/lists/drive_combo_box.hpp"
+#include "app/lists/file_list_box.hpp"
+#include "app/lists/folder_list_box.hpp"
 #include "app/window/main_window.hpp"
+#include "app/window/start_number_scroll_bar.hpp"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
@@ -20,11 +31,44 @@ public:
     // Presses OK as a click does; returns once the run and its boxes are over.
     void pressOk() const;
 
-    MainWindow& form() { return *form_; }
+    tondril::MainWindow& form() { return *form_; }
     // The window as a rename run sees it.
     tondril::RunHost& host() { return *form_; }
 
-    // The control of that object name, as the seed named it; a missing one ends the test.
+    // The window's controls by their roles. Their object names stand here alone, and
+    // window_test proves them.
+    [[nodiscard]] tondril::DriveComboBox* driveList() const {
+        return control<tondril::DriveComboBox>("DriveComboBox1");
+    }
+    [[nodiscard]] tondril::FolderListBox* folderList() const {
+        return control<tondril::FolderListBox>("FolderListBox1");
+    }
+    [[nodiscard]] tondril::FileListBox* fileList() const {
+        return control<tondril::FileListBox>("FileListBox1");
+    }
+    [[nodiscard]] QLineEdit* patternEdit() const { return control<QLineEdit>("Edit1"); }
+    [[nodiscard]] QLineEdit* filterEdit() const { return control<QLineEdit>("Edit2"); }
+    [[nodiscard]] QLineEdit* statusLine() const { return control<QLineEdit>("Edit3"); }
+    [[nodiscard]] QPushButton* okButton() const { return control<QPushButton>("Button1"); }
+    [[nodiscard]] tondril::StartNumberScrollBar* startNumberBar() const {
+        return control<tondril::StartNumberScrollBar>("ScrollBar1");
+    }
+    [[nodiscard]] QLabel* startNumberPanel() const { return control<QLabel>("Panel1"); }
+    [[nodiscard]] QCheckBox* backupOffCheckBox() const { return control<QCheckBox>("CheckBox1"); }
+    [[nodiscard]] QLabel* filterLabel() const { return control<QLabel>("Label1"); }
+    [[nodiscard]] QLabel* patternLabel() const { return control<QLabel>("Label2"); }
+    [[nodiscard]] QLabel* backupOffLabel() const { return control<QLabel>("Label3"); }
+    [[nodiscard]] QLabel* startNumberLabel() const { return control<QLabel>("Label4"); }
+    [[nodiscard]] QMenuBar* menuBar() const { return control<QMenuBar>("MainMenu1"); }
+    [[nodiscard]] QMenu* fileMenu() const { return control<QMenu>("File1"); }
+    [[nodiscard]] QMenu* helpMenu() const { return control<QMenu>("Help1"); }
+    [[nodiscard]] QAction* quitAction() const { return control<QAction>("Quit1"); }
+    [[nodiscard]] QAction* helpAction() const { return control<QAction>("Instruction1"); }
+    [[nodiscard]] QAction* undoAction() const { return control<QAction>("UndoRename1"); }
+    [[nodiscard]] QAction* redoAction() const { return control<QAction>("Redo1"); }
+    [[nodiscard]] QAction* previewAction() const { return control<QAction>("Preview1"); }
+
+    // The control of that object name; a missing one ends the test.
     template <typename Control> [[nodiscard]] Control* control(const char* name) const {
         auto* found = form_->findChild<Control*>(QString::fromLatin1(name));
         if (found == nullptr) {
@@ -35,7 +79,7 @@ public:
 
 private:
     QTemporaryDir folder_;
-    std::unique_ptr<MainWindow> form_;
+    std::unique_ptr<tondril::MainWindow> form_;
 };
 
 void writeFile(const QString& path, const QByteArray& content);

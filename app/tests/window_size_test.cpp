@@ -19,7 +19,7 @@ private Q_SLOTS:
 void WindowSizeTest::theLargestSizeShowsEveryControl() {
     WindowFixture fixture;
     QWidget& form = fixture.form();
-    const int menu = form.findChild<QMenuBar*>(QStringLiteral("MainMenu1"))->height();
+    const int menu = fixture.menuBar()->height();
     const QSize opened(413, 370 + menu);
     QCOMPARE(form.size(), opened);
     QCOMPARE(form.maximumSize(), opened);

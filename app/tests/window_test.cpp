@@ -37,6 +37,7 @@ private Q_SLOTS:
     void controlsStandInTheirPlaces();
     void frameAndMenu();
     void startNumberFollowsArrowsAndKeys();
+    void aClickOnTheNumberTakesTypedDigits();
     void checkBoxSwitchesTheBackup();
     void runRenamesInListOrderAndRereadsBothLists();
     void runWithAFailedCopyShowsTheBoxAndKeepsTheLines();
@@ -77,7 +78,7 @@ void WindowTest::controlsStandInTheirPlaces() {
 
 void WindowTest::frameAndMenu() {
     WindowFixture fixture;
-    MainWindow& form = fixture.form();
+    tondril::MainWindow& form = fixture.form();
     QVERIFY(form.windowTitle().startsWith(QStringLiteral("Tondril - visit ")));
     QVERIFY(form.windowTitle().endsWith(QStringLiteral(" for more freeware")));
     const Qt::WindowFlags buttons = Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -91,22 +92,20 @@ void WindowTest::frameAndMenu() {
     QCOMPARE(area->widget()->size(), QSize(408, 365));
     QVERIFY(!area->horizontalScrollBar()->isVisible());
     QVERIFY(!area->verticalScrollBar()->isVisible());
-    QCOMPARE(form.findChild<QLineEdit*>("Edit1")->text(), QStringLiteral("#-*"));
-    QCOMPARE(qobject_cast<const tondril::CharacterLimit*>(
-                 form.findChild<QLineEdit*>("Edit1")->validator())
+    QCOMPARE(fixture.patternEdit()->text(), QStringLiteral("#-*"));
+    QCOMPARE(qobject_cast<const tondril::CharacterLimit*>(fixture.patternEdit()->validator())
                  ->limit(),
              10);
-    QCOMPARE(form.findChild<QLineEdit*>("Edit2")->text(), QStringLiteral("*.*"));
-    QCOMPARE(qobject_cast<const tondril::CharacterLimit*>(
-                 form.findChild<QLineEdit*>("Edit2")->validator())
+    QCOMPARE(fixture.filterEdit()->text(), QStringLiteral("*.*"));
+    QCOMPARE(qobject_cast<const tondril::CharacterLimit*>(fixture.filterEdit()->validator())
                  ->limit(),
              6);
-    QCOMPARE(form.findChild<QLabel*>("Panel1")->text(), QStringLiteral("1"));
-    QVERIFY(!form.findChild<QCheckBox*>("CheckBox1")->isChecked());
-    QCOMPARE(form.findChild<QLabel*>("Label1")->buddy(), fixture.control<QLineEdit>("Edit2"));
+    QCOMPARE(fixture.startNumberPanel()->text(), QStringLiteral("1"));
+    QVERIFY(!fixture.backupOffCheckBox()->isChecked());
+    QCOMPARE(fixture.filterLabel()->buddy(), fixture.filterEdit());
 
     QStringList menu;
-    for (QAction* top : fixture.control<QMenuBar>("MainMenu1")->actions()) {
+    for (QAction* top : fixture.menuBar()->actions()) {
         menu << top->text();
         for (QAction* entry : top->menu()->actions()) {
             menu << "  " + entry->text();
@@ -120,22 +119,22 @@ void WindowTest::frameAndMenu() {
                                "Edit1",          "Edit2",          "Button1",
                                "Edit3",          "ScrollBar1",     "CheckBox1"};
     QStringList order;
-    QWidget* widget = fixture.control<tondril::DriveComboBox>("DriveComboBox1");
+    QWidget* widget = fixture.driveList();
     do {
         if (controls.contains(widget->objectName()) && !order.contains(widget->objectName())) {
             order << widget->objectName();
         }
         widget = widget->nextInFocusChain();
-    } while (widget != fixture.control<tondril::DriveComboBox>("DriveComboBox1"));
+    } while (widget != fixture.driveList());
     QCOMPARE(order, controls);
 
-    fixture.control<QAction>("Quit1")->trigger();
+    fixture.quitAction()->trigger();
     QVERIFY(!form.isVisible());
 }
 
 void WindowTest::startNumberFollowsArrowsAndKeys() {
     WindowFixture fixture;
-    QScrollBar* bar = fixture.control<tondril::StartNumberScrollBar>("ScrollBar1");
+    QScrollBar* bar = fixture.startNumberBar();
     bar->setFocus();
     struct Step {
         Qt::Key key;
@@ -149,7 +148,7 @@ void WindowTest::startNumberFollowsArrowsAndKeys() {
     for (const Step& step : steps) {
         QTest::keyClick(bar, step.key);
         QCOMPARE(bar->value(), step.value);
-        QCOMPARE(fixture.control<QLabel>("Panel1")->text(), QString::number(step.value));
+        QCOMPARE(fixture.startNumberPanel()->text(), QString::number(step.value));
     }
     QCOMPARE(changes.count(), 8); // the two steps beyond a limit change nothing
 
@@ -161,15 +160,34 @@ void WindowTest::startNumberFollowsArrowsAndKeys() {
     QCOMPARE(bar->value(), 5);
 }
 
+// Digits typed after a click on the number set the number, not the field focused before.
+void WindowTest::aClickOnTheNumberTakesTypedDigits() {
+    WindowFixture fixture;
+    fixture.form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.form()));
+    auto* pattern = fixture.patternEdit();
+    auto* number = fixture.startNumberPanel();
+    pattern->setFocus();
+    QTest::mouseClick(number, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), fixture.startNumberBar());
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(60'000); // the digits come in quick succession
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("237"));
+    QApplication::setKeyboardInputInterval(interval);
+    QCOMPARE(number->text(), QStringLiteral("237"));
+    QCOMPARE(fixture.host().startNumber(), 237);
+    QCOMPARE(pattern->text(), QStringLiteral("#-*"));
+}
+
 void WindowTest::checkBoxSwitchesTheBackup() {
     WindowFixture fixture;
     QVERIFY(fixture.host().backupEnabled());
-    QTest::mouseClick(fixture.control<QCheckBox>("CheckBox1"), Qt::LeftButton, {},
-                      QPoint(4, fixture.control<QCheckBox>("CheckBox1")->height() / 2));
-    QVERIFY(fixture.control<QCheckBox>("CheckBox1")->isChecked());
+    QTest::mouseClick(fixture.backupOffCheckBox(), Qt::LeftButton, {},
+                      QPoint(4, fixture.backupOffCheckBox()->height() / 2));
+    QVERIFY(fixture.backupOffCheckBox()->isChecked());
     QVERIFY(!fixture.host().backupEnabled());
-    QTest::mouseClick(fixture.control<QCheckBox>("CheckBox1"), Qt::LeftButton, {},
-                      QPoint(4, fixture.control<QCheckBox>("CheckBox1")->height() / 2));
+    QTest::mouseClick(fixture.backupOffCheckBox(), Qt::LeftButton, {},
+                      QPoint(4, fixture.backupOffCheckBox()->height() / 2));
     QVERIFY(fixture.host().backupEnabled());
 }
 
@@ -177,31 +195,24 @@ void WindowTest::runRenamesInListOrderAndRereadsBothLists() {
     WindowFixture fixture({"b.txt", "a.txt", "keep.txt"});
     QCOMPARE(fixture.fileLines(), (QStringList{"a.txt", "b.txt", "keep.txt"}));
     QTest::mouseClick(
-        fixture.control<tondril::FileListBox>("FileListBox1")->viewport(), Qt::LeftButton, {},
-        fixture.control<tondril::FileListBox>("FileListBox1")
-            ->visualRect(
-                fixture.control<tondril::FileListBox>("FileListBox1")->model()->index(1, 0))
-            .center());
+        fixture.fileList()->viewport(), Qt::LeftButton, {},
+        fixture.fileList()->visualRect(fixture.fileList()->model()->index(1, 0)).center());
     QTest::mouseClick(
-        fixture.control<tondril::FileListBox>("FileListBox1")->viewport(), Qt::LeftButton,
-        Qt::ControlModifier,
-        fixture.control<tondril::FileListBox>("FileListBox1")
-            ->visualRect(
-                fixture.control<tondril::FileListBox>("FileListBox1")->model()->index(0, 0))
-            .center());
-    QCOMPARE(fixture.control<tondril::FileListBox>("FileListBox1")->selectedCount(), 2);
-    fixture.control<tondril::StartNumberScrollBar>("ScrollBar1")->setValue(1);
+        fixture.fileList()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+        fixture.fileList()->visualRect(fixture.fileList()->model()->index(0, 0)).center());
+    QCOMPARE(fixture.fileList()->selectedCount(), 2);
+    fixture.startNumberBar()->setValue(1);
 
     ModalBoxCloser boxes;
-    QTest::mouseClick(fixture.control<QPushButton>("Button1"), Qt::LeftButton);
+    QTest::mouseClick(fixture.okButton(), Qt::LeftButton);
     QVERIFY(boxes.texts.isEmpty());
     QCOMPARE(readFile(fixture.path("1-a.txt")), QByteArray("a.txt"));
     QCOMPARE(readFile(fixture.path("2-b.txt")), QByteArray("b.txt"));
-    QCOMPARE(fixture.control<QLineEdit>("Edit3")->text(), QStringLiteral(" DONE"));
-    QVERIFY(fixture.control<QPushButton>("Button1")->isEnabled());
-    QCOMPARE(fixture.control<QLabel>("Panel1")->text(), QStringLiteral("1"));
+    QCOMPARE(fixture.statusLine()->text(), QStringLiteral(" DONE"));
+    QVERIFY(fixture.okButton()->isEnabled());
+    QCOMPARE(fixture.startNumberPanel()->text(), QStringLiteral("1"));
     QCOMPARE(fixture.fileLines(), (QStringList{"1-a.txt", "2-b.txt", "keep.txt"}));
-    QCOMPARE(fixture.control<tondril::FileListBox>("FileListBox1")->selectedCount(), 0);
+    QCOMPARE(fixture.fileList()->selectedCount(), 0);
     const QStringList backups = QDir(fixture.path({})).entryList({"Tondril-*"}, QDir::Dirs);
     QCOMPARE(backups.size(), 1);
     QVERIFY(fixture.folderLines().contains(backups.front()));
@@ -221,9 +232,9 @@ void WindowTest::runWithAFailedCopyShowsTheBoxAndKeepsTheLines() {
                                        "b.txt \u2192 2-b.txt"}));
     QCOMPARE(boxes.captions, (QStringList{"Tondril", "Tondril"}));
     QCOMPARE(boxes.icons, (QList{QMessageBox::Critical, QMessageBox::Information}));
-    QCOMPARE(fixture.control<QLineEdit>("Edit3")->text(), QStringLiteral(" DONE"));
+    QCOMPARE(fixture.statusLine()->text(), QStringLiteral(" DONE"));
     QCOMPARE(fixture.fileLines(), (QStringList{"a.txt", "b.txt"}));
-    QCOMPARE(fixture.control<tondril::FileListBox>("FileListBox1")->selectedCount(), 2);
+    QCOMPARE(fixture.fileList()->selectedCount(), 2);
     QCOMPARE(readFile(fixture.path("1-a.txt")), QByteArray("a.txt"));
 }
 
@@ -240,7 +251,7 @@ void WindowTest::aTakenNameIsToldInOneBoxAfterTheRun() {
                                       "b.txt \u2192 2-b.txt"});
     QCOMPARE(boxes.captions, QStringList{"Tondril"});
     QCOMPARE(boxes.icons, QList{QMessageBox::Information});
-    QCOMPARE(fixture.control<QLineEdit>("Edit3")->text(), QStringLiteral(" DONE"));
+    QCOMPARE(fixture.statusLine()->text(), QStringLiteral(" DONE"));
     QCOMPARE(readFile(fixture.path("1-a.txt")), QByteArray("a.txt"));
     QCOMPARE(readFile(fixture.path("b.txt")), QByteArray("b.txt"));
     QCOMPARE(readFile(fixture.path("2-b.txt")), QByteArray("taken"));
@@ -255,8 +266,8 @@ void WindowTest::runRenamesANameThatIsNotUtf8() {
         std::fputs("bytes", raw);
         std::fclose(raw);
     }
-    fixture.control<tondril::FileListBox>("FileListBox1")->reread();
-    QCOMPARE(fixture.control<tondril::FileListBox>("FileListBox1")->lineCount(), 1);
+    fixture.fileList()->reread();
+    QCOMPARE(fixture.fileList()->lineCount(), 1);
     fixture.selectAllFiles();
     fixture.pressOk();
     FILE* renamed =
@@ -290,7 +301,7 @@ protected:
 // own timers keep running.
 void WindowTest::statusLinePaintsSlowStepsAndPhaseEnds() {
     WindowFixture fixture;
-    MainWindow& form = fixture.form();
+    tondril::MainWindow& form = fixture.form();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     PaintRecorder recorder;
     // A slow move: the steps go on only once its line has been painted.
@@ -300,7 +311,7 @@ void WindowTest::statusLinePaintsSlowStepsAndPhaseEnds() {
             slowLinePainted.release();
         }
     };
-    fixture.control<QLineEdit>("Edit3")->installEventFilter(&recorder);
+    fixture.statusLine()->installEventFilter(&recorder);
     int ticks = 0;
     QTimer ticker;
     std::binary_semaphore threeTicks(0);
@@ -342,22 +353,22 @@ void WindowTest::okPressedByKeyLeavesTheFocusWithTheWindow_data() {
 void WindowTest::okPressedByKeyLeavesTheFocusWithTheWindow() {
     QFETCH(int, key);
     WindowFixture fixture({"a.txt"});
-    MainWindow& form = fixture.form();
+    tondril::MainWindow& form = fixture.form();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     fixture.selectAllFiles();
-    fixture.control<QPushButton>("Button1")->setFocus();
-    QVERIFY(fixture.control<QPushButton>("Button1")->hasFocus());
-    QTest::keyClick(fixture.control<QPushButton>("Button1"), static_cast<Qt::Key>(key));
+    fixture.okButton()->setFocus();
+    QVERIFY(fixture.okButton()->hasFocus());
+    QTest::keyClick(fixture.okButton(), static_cast<Qt::Key>(key));
     QCOMPARE(readFile(fixture.path("1-a.txt")), QByteArray("a.txt"));
     QCOMPARE(QApplication::focusWidget(), &form);
 }
 
 void WindowTest::helpShowsTheMainTopic() {
     WindowFixture fixture;
-    MainWindow& form = fixture.form();
+    tondril::MainWindow& form = fixture.form();
     ModalBoxCloser boxes;
-    fixture.control<QAction>("Instruction1")->trigger();
+    fixture.helpAction()->trigger();
     tondril::HelpViewer* viewer = form.helpViewer();
     QVERIFY(viewer->isVisible());
     QTextBrowser* text = viewer->browser();
@@ -375,9 +386,9 @@ void WindowTest::helpShowsTheMainTopic() {
 void WindowTest::helpReportsAMissingFileInItsOwnWindow() {
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());
-    MainWindow form(folder.filePath("missing.hlp"));
+    tondril::MainWindow form(folder.filePath("missing.hlp"));
     ModalBoxCloser boxes;
-    form.findChild<QAction*>("Instruction1")->trigger();
+    form.findChild<QAction*>("Instruction1")->trigger(); // a window of its own, no fixture
     QVERIFY(form.helpViewer()->isVisible());
     QVERIFY(form.helpViewer()->browser()->toPlainText().contains(QStringLiteral("missing.hlp")));
     QVERIFY(boxes.texts.isEmpty());

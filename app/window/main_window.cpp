@@ -5,6 +5,7 @@
 #include "app/lists/folder_list_box.hpp"
 #include "app/lists/list_edges.hpp"
 #include "app/preview/preview_window.hpp"
+#include "app/run/control_hold.hpp"
 #include "app/run/run_worker.hpp"
 #include "app/shared/byte_text.hpp"
 #include "app/shared/character_limit.hpp"
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -33,14 +35,13 @@
 #include <QScrollArea>
 #include <filesystem>
 
-using namespace tondril;
-
+namespace tondril {
 namespace {
 
 // Exactly the area the controls cover; scroll bars show only below this size.
 constexpr QSize canvasSize(408, 365);
-// The client area below the menu bar that the window had where it was first made, whatever
-// the window manager's frame and the menu bar's height are here.
+// The client area below the menu bar that the window opens with, whatever the window
+// manager's frame and the menu bar's height.
 constexpr QSize clientSize(413, 370);
 constexpr QPoint windowPlace(213, 78);
 
@@ -72,6 +73,43 @@ bool userQuitsStalledRun(QWidget* parent) {
     question.setObjectName(QStringLiteral("QuitQuestion"));
     question.setDefaultButton(QMessageBox::No);
     return question.exec() == QMessageBox::Yes;
+}
+
+// After an undo, one box that names the files that could not be given their names back.
+void showUndoReport(QWidget* parent, const UndoOutcome& outcome) {
+    if (const std::string report = undoReport(outcome); !report.empty()) {
+        showInformationBox(parent, report, "UndoReport");
+    }
+}
+
+// Ctrl+Z and Ctrl+Shift+Z in a text box undo and redo its own typing while it has some
+// to undo or redo, and go on to the Edit menu once it has none.
+bool leavesKeyToMenu(const QLineEdit& box, const QKeyEvent& key) {
+    if (key.matches(QKeySequence::Undo)) {
+        return !box.isUndoAvailable();
+    }
+    if (key.matches(QKeySequence::Redo)) {
+        return !box.isRedoAvailable();
+    }
+    return false;
+}
+
+// Forgets what was typed into a text box, keeping its text, cursor and selection.
+void forgetTyping(QLineEdit& box) {
+    if (!box.isUndoAvailable() && !box.isRedoAvailable()) {
+        return;
+    }
+    const int cursor = box.cursorPosition();
+    const int start = box.selectionStart();
+    const auto length = static_cast<int>(box.selectedText().size());
+    box.setText(box.text()); // a text set anew has no history
+    if (length > 0 && cursor == start) {
+        box.setSelection(start + length, -length);
+    } else if (length > 0) {
+        box.setSelection(start, length);
+    } else {
+        box.setCursorPosition(cursor);
+    }
 }
 
 std::string currentFolder() {
@@ -126,6 +164,7 @@ void MainWindow::createControls(QWidget* canvas) {
     limitCharacters(*filterEdit_, filterLimit);
     filterEdit_->setFixedHeight(21);
     filterEdit_->installEventFilter(this);
+    patternEdit_->installEventFilter(this);
     okButton_ = place(new QPushButton(QStringLiteral("OK"), canvas), "Button1", {10, 339, 395, 26});
     okButton_->setAutoDefault(true); // Enter on the focused button presses it, as Space does
 
@@ -144,6 +183,7 @@ void MainWindow::createControls(QWidget* canvas) {
     startNumberPanel_->setLineWidth(1);
     startNumberPanel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     startNumberPanel_->setAutoFillBackground(true);
+    startNumberPanel_->installEventFilter(this); // a click on the number goes to the arrows
     backupOffCheckBox_ =
         place(new QCheckBox(QStringLiteral("CheckBox1"), canvas), "CheckBox1", {388, 315, 16, 21});
 
@@ -159,6 +199,10 @@ void MainWindow::createControls(QWidget* canvas) {
                             "Label3", {233, 318, 152, 13});
     backupOffLabel_->setBuddy(backupOffCheckBox_);
     describeControls();
+    settingsHold_ =
+        std::make_unique<ControlHold>(std::vector<QLineEdit*>{patternEdit_, filterEdit_},
+                                      std::vector<QAbstractButton*>{backupOffCheckBox_},
+                                      std::vector<QAbstractSlider*>{startNumberBar_});
 
     QWidget* tabOrder[] = {driveList_, folderList_, fileList_,       patternEdit_,      filterEdit_,
                            okButton_,  statusBox_,  startNumberBar_, backupOffCheckBox_};
@@ -167,6 +211,10 @@ void MainWindow::createControls(QWidget* canvas) {
     }
 
     connect(folderList_, &FolderListBox::folderChanged, fileList_, &FileListBox::setFolder);
+    // The lists say what went wrong; the window tells the user, as it does after a run.
+    connect(driveList_, &DriveComboBox::failed, this, &MainWindow::showFailure);
+    connect(folderList_, &FolderListBox::failed, this, &MainWindow::showFailure);
+    connect(fileList_, &FileListBox::failed, this, &MainWindow::showFailure);
     connect(startNumberBar_, &QScrollBar::valueChanged, this, &MainWindow::showStartNumber);
     connect(okButton_, &QPushButton::clicked, this, &MainWindow::startRun);
 }
@@ -218,6 +266,10 @@ void MainWindow::createMenu() {
 
 void MainWindow::applyFilter() {
     fileList_->setMask(filterEdit_->text());
+}
+
+void MainWindow::showFailure(Failure failure) {
+    showErrorBox(this, failureText(failure));
 }
 
 void MainWindow::showStartNumber(int position) {
@@ -319,6 +371,14 @@ void MainWindow::setStatusLine(std::string_view text, StatusPaint paint) {
 }
 
 void MainWindow::setOkEnabled(bool enabled) {
+    // A run starts: what was typed before it is part of it, so Ctrl+Z now undoes the run.
+    if (!enabled) {
+        forgetTyping(*patternEdit_);
+        forgetTyping(*filterEdit_);
+        settingsHold_->hold();
+    } else {
+        settingsHold_->release();
+    }
     // The focus goes to the window itself rather than on to the next control.
     if (!enabled && okButton_->hasFocus()) {
         setFocus();
@@ -346,6 +406,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == filterEdit_ && event->type() == QEvent::KeyRelease) {
         applyFilter();
     }
+    if ((watched == patternEdit_ || watched == filterEdit_) &&
+        event->type() == QEvent::ShortcutOverride &&
+        leavesKeyToMenu(*static_cast<QLineEdit*>(watched), *static_cast<QKeyEvent*>(event))) {
+        event->ignore(); // not claimed by the box: the menu's shortcut takes the key
+        return true;
+    }
+    if (watched == startNumberPanel_ && event->type() == QEvent::MouseButtonPress) {
+        startNumberBar_->setFocus(Qt::MouseFocusReason); // where typed digits set the number
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -372,3 +441,5 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     QMainWindow::closeEvent(event);
 }
+
+} // namespace tondril

@@ -19,6 +19,8 @@ class QMenu;
 class QPushButton;
 
 namespace tondril {
+
+class ControlHold;
 class FolderListBox;
 class DriveComboBox;
 class EditMenu;
@@ -27,14 +29,12 @@ class HelpViewer;
 class PreviewWindow;
 class RunWorker;
 class StartNumberScrollBar;
-} // namespace tondril
 
 // The one window of Tondril: drive, folder and file lists, the filter mask, the rename
 // pattern, the start number, the backup switch, OK and the status line. It is what a
 // rename run works through.
 //
-// Each control keeps its first name as its object name, which tests and the benchmarks look
-// up with findChild:
+// Each control has a fixed object name, by which the tests and the benchmarks find it:
 //   Form1               the window itself
 //   DriveComboBox1      driveList_          FolderListBox1   folderList_
 //   FileListBox1        fileList_           Edit1               patternEdit_
@@ -46,7 +46,7 @@ class StartNumberScrollBar;
 //   MainMenu1           the menu bar        File1, Help1        fileMenu_, helpMenu_
 //   Quit1               quitAction_         Instruction1        helpAction_
 //   EditMenu            editMenu_, with its UndoRename1, Redo1 and Preview1
-class MainWindow : public QMainWindow, public tondril::RunHost {
+class MainWindow : public QMainWindow, public RunHost {
     Q_OBJECT
 
 public:
@@ -54,7 +54,7 @@ public:
     ~MainWindow() override;
 
     // The help window, once Help > Instruction has opened it; null before.
-    [[nodiscard]] tondril::HelpViewer* helpViewer() const { return helpViewer_; }
+    [[nodiscard]] HelpViewer* helpViewer() const { return helpViewer_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,12 +67,13 @@ private:
     void createMenu();
 
     void applyFilter();
+    void showFailure(Failure failure);
     void showStartNumber(int number);
     void startRun();
     void showHelp();
     void quit();
     // Edit > Undo Rename and Redo: a run that gives the last run's files their names back.
-    void undoRun(tondril::JournalKind kind);
+    void undoRun(JournalKind kind);
     void showPreview();
 
     // What a rename run needs of the window.
@@ -85,27 +86,28 @@ private:
     bool backupEnabled() const override;
     std::string journalFolder() const override;
     void runFileSteps(const std::function<void()>& steps) override;
-    void setStatusLine(std::string_view text, tondril::StatusPaint paint) override;
+    void setStatusLine(std::string_view text, StatusPaint paint) override;
     void setOkEnabled(bool enabled) override;
     void showBusyCursor() override;
     void restoreCursor() override;
     void rereadFolderList() override;
-    bool rereadFileList(tondril::FileLines lines) override;
+    bool rereadFileList(FileLines lines) override;
 
-    tondril::PosixFileSystem fileSystem_;
-    tondril::TimeSettings timeSettings_;
+    PosixFileSystem fileSystem_;
+    TimeSettings timeSettings_;
     QString helpFile_;
 
-    tondril::DriveComboBox* driveList_ = nullptr;
-    tondril::FolderListBox* folderList_ = nullptr;
-    tondril::FileListBox* fileList_ = nullptr;
+    DriveComboBox* driveList_ = nullptr;
+    FolderListBox* folderList_ = nullptr;
+    FileListBox* fileList_ = nullptr;
     QLineEdit* patternEdit_ = nullptr;
     QLineEdit* filterEdit_ = nullptr;
     QPushButton* okButton_ = nullptr;
     QLineEdit* statusBox_ = nullptr;
-    tondril::StatusLine* statusLine_ = nullptr; // owned by statusBox_
-    std::unique_ptr<tondril::RunWorker> worker_;
-    tondril::StartNumberScrollBar* startNumberBar_ = nullptr;
+    StatusLine* statusLine_ = nullptr; // owned by statusBox_
+    std::unique_ptr<RunWorker> worker_;
+    std::unique_ptr<ControlHold> settingsHold_; // the run's settings, as they are during it
+    StartNumberScrollBar* startNumberBar_ = nullptr;
     QLabel* startNumberPanel_ = nullptr;
     QCheckBox* backupOffCheckBox_ = nullptr;
     QLabel* filterLabel_ = nullptr;
@@ -116,11 +118,13 @@ private:
     QAction* quitAction_ = nullptr;
     QMenu* helpMenu_ = nullptr;
     QAction* helpAction_ = nullptr;
-    tondril::HelpViewer* helpViewer_ = nullptr;
-    tondril::EditMenu* editMenu_ = nullptr;
-    tondril::PreviewWindow* preview_ = nullptr; // made when first asked for
+    HelpViewer* helpViewer_ = nullptr;
+    EditMenu* editMenu_ = nullptr;
+    PreviewWindow* preview_ = nullptr; // made when first asked for
 
     bool running_ = false;
     bool closeRequested_ = false; // during a run, which the close waits for
     bool askingToQuit_ = false;   // whether to give up a stalled run
 };
+
+} // namespace tondril
