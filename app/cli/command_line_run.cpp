@@ -65,12 +65,11 @@ private:
 int printDryRun(const NameList& lines, const CommandLineCall& call) {
     const PreparedPattern pattern = preparePattern(call.pattern);
     RunPlanner planner;
-    std::int32_t counter = call.startNumber;
     int status = 0;
     std::string text;
     for (std::size_t row = 0; row < lines.size(); ++row) {
         const std::string_view oldName = lines[row];
-        const RenameResult result = applyRule(pattern, oldName, counter);
+        const RenameResult result = nameOfLine(pattern, call.startNumber, row, oldName);
         const StepOutcome outcome = planner.step(oldName, result.newName).outcome;
         text.assign(shellQuoted(oldName)).append(" -> ").append(shellQuoted(result.newName));
         if (outcome != StepOutcome::renamed) {
@@ -78,7 +77,6 @@ int printDryRun(const NameList& lines, const CommandLineCall& call) {
             status = 1;
         }
         printLine(stdout, text);
-        counter += result.counterAdvances ? 1 : 0;
     }
     return status;
 }

@@ -34,8 +34,6 @@ void PreviewModel::refresh() {
     if (pattern.empty()) {
         lines_.clear(); // an empty pattern starts no run
     }
-    // The form alone decides whether the counter moves on; the rule says so for any line.
-    numbered_ = !lines_.empty() && applyRule(pattern_, oldName(0), startNumber_).counterAdvances;
     outcomes_.clear();
     planner_.reset();
     endResetModel();
@@ -54,9 +52,7 @@ std::string_view PreviewModel::oldName(int row) const {
 }
 
 std::string PreviewModel::newName(int row) const {
-    // Every line moves the counter on, whatever becomes of its move.
-    const std::int32_t counter = startNumber_ + (numbered_ ? row : 0);
-    return applyRule(pattern_, oldName(row), counter).newName;
+    return nameOfLine(pattern_, startNumber_, static_cast<std::size_t>(row), oldName(row)).newName;
 }
 
 void PreviewModel::foreseeUpTo(int row) const {

@@ -45,7 +45,6 @@ private:
     std::vector<int> lines_; // the selected lines' numbers in the file list
     PreparedPattern pattern_;
     std::int32_t startNumber_ = 1;
-    bool numbered_ = false;
     // What the run would do to the rows foreseen so far, and the state of the names then.
     mutable std::vector<StepOutcome> outcomes_;
     mutable std::optional<RunPlanner> planner_;

@@ -23,12 +23,12 @@ std::vector<std::string_view> selectedLines(const RunHost& host) {
 }
 
 void renameAll(RunHost& host, FileSystem& fileSystem, const PreparedPattern& pattern,
-               std::int32_t counter, const std::vector<std::string_view>& names,
+               std::int32_t startNumber, const std::vector<std::string_view>& names,
                std::vector<KeptName>& kept) {
     std::string status;
     for (std::size_t index = 0; index < names.size(); ++index) {
         const std::string_view oldName = names[index];
-        const RenameResult result = applyRule(pattern, oldName, counter);
+        const RenameResult result = nameOfLine(pattern, startNumber, index, oldName);
         status.assign(" RENAME ").append(oldName).append("to : ").append(result.newName);
         const bool last = index + 1 == names.size();
         host.setStatusLine(status, last ? StatusPaint::now : StatusPaint::whenDue);
@@ -37,9 +37,6 @@ void renameAll(RunHost& host, FileSystem& fileSystem, const PreparedPattern& pat
         if (const Failure failure = fileSystem.move(std::string(oldName), result.newName);
             failure != Failure::none) {
             kept.push_back({std::string(oldName), result.newName, failure});
-        }
-        if (result.counterAdvances) {
-            ++counter;
         }
     }
 }
