@@ -9,7 +9,7 @@
 #include "engine/rule/rename_rule.hpp"
 #include "engine/run/failure_report.hpp"
 #include "engine/run/rename_run.hpp"
-#include "engine/run/run_plan.hpp"
+#include "engine/run/run_forecast.hpp"
 #include "engine/run/undo_run.hpp"
 
 #include <QLocale>
@@ -62,19 +62,21 @@ private:
 };
 
 // What the run would do, line by line, without doing it.
-int printDryRun(const NameList& lines, const CommandLineCall& call) {
+int printDryRun(FileSystem& fileSystem, const NameList& lines, const CommandLineCall& call) {
     const PreparedPattern pattern = preparePattern(call.pattern);
-    RunPlanner planner;
+    const FolderFacts folder = FolderFacts::ofCurrentFolder(fileSystem);
+    RunForecast forecast(folder, pattern, call.startNumber);
     int status = 0;
     std::string text;
     for (std::size_t row = 0; row < lines.size(); ++row) {
         const std::string_view oldName = lines[row];
-        const RenameResult result = nameOfLine(pattern, call.startNumber, row, oldName);
-        const StepOutcome outcome = planner.step(oldName, result.newName).outcome;
-        text.assign(shellQuoted(oldName)).append(" -> ").append(shellQuoted(result.newName));
-        if (outcome != StepOutcome::renamed) {
-            text.append("  # kept: ").append(whyKept(outcome));
+        const ForecastLine line = forecast.next(oldName);
+        text.assign(shellQuoted(oldName)).append(" -> ").append(shellQuoted(line.newName));
+        if (line.kept != KeptReason::none) {
+            text.append("  # kept: ").append(forecastText(line.kept));
             status = 1;
+        } else if (line.caseTwin) {
+            text.append("  # note: ").append(caseTwinText());
         }
         printLine(stdout, text);
     }
@@ -85,8 +87,8 @@ int undoRun(const NameList& lines, const CommandLineCall& call, const std::strin
     CommandLineHost host(lines, call);
     PosixFileSystem fileSystem;
     const bool redo = call.action == CommandLineCall::Action::redo;
-    const UndoOutcome outcome = runUndo(host, fileSystem, tondril::journalFolder(),
-                                        redo ? JournalKind::undo : JournalKind::rename);
+    const RunOutcome outcome = runUndo(host, fileSystem, tondril::journalFolder(),
+                                       redo ? JournalKind::undo : JournalKind::rename);
     std::fflush(stdout); // the status lines come before the report
     if (!outcome.ran) {
         printError(
@@ -94,8 +96,8 @@ int undoRun(const NameList& lines, const CommandLineCall& call, const std::strin
             where);
         return 1;
     }
-    if (const std::string report = undoReport(outcome); !report.empty()) {
-        printError(report);
+    if (const std::optional<std::string> report = keptNamesReport(outcome)) {
+        printError(*report);
         return 1;
     }
     return 0;
@@ -123,14 +125,14 @@ int runCall(const CommandLineCall& call) {
     }
     lines = inLocaleOrder(listing.names);
     if (call.dryRun) {
-        return printDryRun(lines, call);
+        return printDryRun(fileSystem, lines, call);
     }
     CommandLineHost host(lines, call);
     const RunOutcome outcome =
         runRename(host, fileSystem, timeSettingsOf(QLocale::system()), localTimeOfDay());
     std::fflush(stdout);
     // What the window's boxes say after the run, in their order.
-    const std::optional<std::string> kept = keptNamesReport(outcome.keptNames);
+    const std::optional<std::string> kept = keptNamesReport(outcome);
     for (const std::optional<std::string>& report : {outcome.failureReport, kept}) {
         if (report) {
             printError(*report);

@@ -34,16 +34,17 @@ void PreviewModel::refresh() {
     if (pattern.empty()) {
         lines_.clear(); // an empty pattern starts no run
     }
-    outcomes_.clear();
-    planner_.reset();
+    foreseen_.clear();
+    forecast_.reset();
     endResetModel();
 }
 
 void PreviewModel::clear() {
     beginResetModel();
     lines_.clear();
-    outcomes_.clear();
-    planner_.reset();
+    foreseen_.clear();
+    forecast_.reset();
+    folder_.reset(); // the folder's names may change with the lines
     endResetModel();
 }
 
@@ -56,20 +57,31 @@ std::string PreviewModel::newName(int row) const {
 }
 
 void PreviewModel::foreseeUpTo(int row) const {
-    if (!planner_) {
-        planner_.emplace();
+    if (!folder_) {
+        folder_ = FolderFacts::ofCurrentFolder(fileSystem_);
+    }
+    if (!forecast_) {
+        forecast_.emplace(*folder_, pattern_, startNumber_);
     }
     const int end = std::min(rowCount(), row + foreseenAhead);
-    for (auto next = static_cast<int>(outcomes_.size()); next < end; ++next) {
-        outcomes_.push_back(planner_->step(oldName(next), newName(next)).outcome);
+    for (auto next = static_cast<int>(foreseen_.size()); next < end; ++next) {
+        foreseen_.push_back(forecast_->next(oldName(next)));
     }
 }
 
-StepOutcome PreviewModel::outcome(int row) const {
-    if (static_cast<std::size_t>(row) >= outcomes_.size()) {
+const ForecastLine& PreviewModel::foreseen(int row) const {
+    if (static_cast<std::size_t>(row) >= foreseen_.size()) {
         foreseeUpTo(row);
     }
-    return outcomes_[static_cast<std::size_t>(row)];
+    return foreseen_[static_cast<std::size_t>(row)];
+}
+
+KeptReason PreviewModel::outcome(int row) const {
+    return foreseen(row).kept;
+}
+
+bool PreviewModel::caseTwin(int row) const {
+    return foreseen(row).caseTwin;
 }
 
 int PreviewModel::rowCount(const QModelIndex& parent) const {
@@ -94,16 +106,17 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
         case newNameColumn:
             return displayText(newName(row));
         default:
-            return QString::fromUtf8(whyKept(outcome(row)));
+            return QString::fromUtf8(foreseen(row).caseTwin ? caseTwinText()
+                                                            : forecastText(outcome(row)));
         }
     case Qt::ForegroundRole:
         // A line the run leaves as it is stands back; the note says why.
-        if (outcome(row) != StepOutcome::renamed) {
+        if (outcome(row) != KeptReason::none) {
             return QPalette().brush(QPalette::Disabled, QPalette::Text);
         }
         return {};
     case Qt::FontRole:
-        if (index.column() == newNameColumn && outcome(row) != StepOutcome::renamed) {
+        if (index.column() == newNameColumn && outcome(row) != KeptReason::none) {
             QFont font;
             font.setStrikeOut(true);
             return font;

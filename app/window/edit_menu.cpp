@@ -1,10 +1,5 @@
 #include "app/window/edit_menu.hpp"
 
-#include "app/shared/byte_text.hpp"
-
-#include <QCoreApplication>
-#include <QMessageBox>
-
 namespace tondril {
 
 EditMenu::EditMenu(std::string journals, QWidget* parent)
@@ -33,17 +28,6 @@ void EditMenu::updateForCurrentFolder() {
         folder && !journals_.empty() ? journalKind(journals_, folder->identity) : std::nullopt;
     undo_->setEnabled(kind == JournalKind::rename);
     redo_->setEnabled(kind == JournalKind::undo);
-}
-
-void showUndoReport(QWidget* parent, const UndoOutcome& outcome) {
-    const std::string report = undoReport(outcome);
-    if (report.empty()) {
-        return;
-    }
-    QMessageBox box(QMessageBox::Information, QCoreApplication::applicationName(),
-                    displayText(report), QMessageBox::Ok, parent);
-    box.setObjectName(QStringLiteral("UndoReport"));
-    box.exec();
 }
 
 } // namespace tondril

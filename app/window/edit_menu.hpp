@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/journal/run_journal.hpp"
-#include "engine/run/undo_run.hpp"
 
 #include <QMenu>
 #include <string>
@@ -32,8 +31,5 @@ private:
     QAction* redo_;
     QAction* preview_;
 };
-
-// After an undo, one box that names the files that could not be given their names back.
-void showUndoReport(QWidget* parent, const UndoOutcome& outcome);
 
 } // namespace tondril

@@ -166,7 +166,9 @@ void MainWindow::createControls(QWidget* canvas) {
 
     connect(folderList_, &FolderListBox::folderChanged, fileList_, &FileListBox::setFolder);
     connect(startNumberBar_, &QScrollBar::valueChanged, this, &MainWindow::showStartNumber);
-    connect(okButton_, &QPushButton::clicked, this, &MainWindow::startRun);
+    connect(okButton_, &QPushButton::clicked, this, [this] {
+        runMoves([this] { return runRename(*this, fileSystem_, timeSettings_, localTimeOfDay()); });
+    });
 }
 
 // What a screen reader says of each control.
@@ -203,7 +205,9 @@ void MainWindow::createMenu() {
     quitAction_->setObjectName(QStringLiteral("Quit1"));
     editMenu_ = new EditMenu(journalFolder(), this);
     bar->addMenu(editMenu_);
-    connect(editMenu_, &EditMenu::undoRequested, this, &MainWindow::undoRun);
+    connect(editMenu_, &EditMenu::undoRequested, this, [this](JournalKind kind) {
+        runMoves([this, kind] { return runUndo(*this, fileSystem_, journalFolder(), kind); });
+    });
     connect(editMenu_, &EditMenu::previewRequested, this, &MainWindow::showPreview);
     connect(folderList_, &FolderListBox::folderChanged, editMenu_,
             &EditMenu::updateForCurrentFolder);
@@ -226,34 +230,20 @@ bool MainWindow::backupEnabled() const {
     return !backupOffCheckBox_->isChecked();
 }
 
-void MainWindow::startRun() {
+void MainWindow::runMoves(const std::function<RunOutcome()>& moves) {
     if (running_) {
         return;
     }
     running_ = true;
-    const RunOutcome outcome = runRename(*this, fileSystem_, timeSettings_, localTimeOfDay());
+    const RunOutcome outcome = moves();
     running_ = false;
     editMenu_->updateForCurrentFolder();
     if (outcome.failureReport) {
         showErrorBox(this, *outcome.failureReport);
     }
-    if (const std::optional<std::string> kept = keptNamesReport(outcome.keptNames)) {
+    if (const std::optional<std::string> kept = keptNamesReport(outcome)) {
         showInformationBox(this, *kept);
     }
-    if (closeRequested_) {
-        close();
-    }
-}
-
-void MainWindow::undoRun(JournalKind kind) {
-    if (running_) {
-        return;
-    }
-    running_ = true;
-    const UndoOutcome outcome = runUndo(*this, fileSystem_, journalFolder(), kind);
-    running_ = false;
-    editMenu_->updateForCurrentFolder();
-    showUndoReport(this, outcome);
     if (closeRequested_) {
         close();
     }

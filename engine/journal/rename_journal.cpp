@@ -63,7 +63,7 @@ Failure journalRenames(const std::string& stateFolder, const PreparedPattern& pa
         const PlannedStep step = planner.step(oldName, result.newName);
         // A move foreseen to fail is kept too: should the name be free by its turn after
         // all, the move is made and must be undone.
-        if (step.outcome == StepOutcome::renamed || step.outcome == StepOutcome::nameTaken) {
+        if (step.kept == KeptReason::none || step.kept == KeptReason::taken) {
             journal.add(oldName, result.newName, *step.file);
         }
     }

@@ -2,53 +2,46 @@
 
 namespace tondril {
 
-std::string_view whyKept(StepOutcome outcome) {
-    switch (outcome) {
-    case StepOutcome::renamed:
-        break;
-    case StepOutcome::nameTaken:
-        return "the new name is taken";
-    case StepOutcome::nameUnchanged:
-        return "the name does not change";
-    case StepOutcome::oldNameGone:
-        return "listed twice";
-    }
-    return {};
-}
-
 std::optional<FileIdentity> RunPlanner::fileAt(const std::string& name) {
-    if (const auto found = moved_.find(name); found != moved_.end()) {
+    if (const auto found = moved_.find(foldedName(volume_, name)); found != moved_.end()) {
         return found->second;
     }
     return lookup_(name);
 }
 
 PlannedStep RunPlanner::step(std::string_view oldName, std::string_view newName) {
-    std::string from(oldName);
-    std::string to(newName);
-    PlannedStep planned{StepOutcome::renamed, fileAt(from)};
+    PlannedStep planned{KeptReason::none, fileAt(std::string(oldName))};
     if (!planned.file) {
-        planned.outcome = StepOutcome::oldNameGone;
+        planned.kept = KeptReason::gone;
         return planned;
     }
-    if (from == to) {
-        planned.outcome = StepOutcome::nameUnchanged;
+    if (oldName == newName) {
+        planned.kept = KeptReason::unchanged;
+        return planned;
+    }
+    if (overNameLimit(volume_, newName)) {
+        planned.kept = KeptReason::tooLong;
+        return planned;
+    }
+    if (refusesName(volume_, newName)) {
+        planned.kept = KeptReason::refused;
         return planned;
     }
     // A volume that ignores case finds the file itself under its new spelling; the move
     // then only changes the spelling.
-    if (const auto target = fileAt(to); target && target != planned.file) {
-        planned.outcome = StepOutcome::nameTaken;
+    if (const auto target = fileAt(std::string(newName)); target && target != planned.file) {
+        planned.kept = KeptReason::taken;
         return planned;
     }
-    remember(std::move(to), planned.file);
-    remember(std::move(from), std::nullopt);
+    // The old name goes first: on a volume that folds case both may be one name.
+    remember(oldName, std::nullopt);
+    remember(newName, planned.file);
     return planned;
 }
 
-void RunPlanner::remember(std::string name, std::optional<FileIdentity> file) {
+void RunPlanner::remember(std::string_view name, std::optional<FileIdentity> file) {
     if (!recurs_ || recurs_(name)) {
-        moved_.insert_or_assign(std::move(name), file);
+        moved_.insert_or_assign(foldedName(volume_, name), file);
     }
 }
 

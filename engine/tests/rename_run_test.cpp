@@ -92,7 +92,9 @@ TEST_F(RenameRun, NeverReplacesAndStillAdvancesTheCounter) {
     ASSERT_EQ(outcome.keptNames.size(), 1U);
     EXPECT_EQ(outcome.keptNames[0].oldName, "1.txt");
     EXPECT_EQ(outcome.keptNames[0].newName, "2.txt");
-    EXPECT_EQ(outcome.keptNames[0].why, Failure::exists);
+    EXPECT_EQ(outcome.keptNames[0].failure, Failure::exists);
+    EXPECT_EQ(outcome.keptNames[0].reason, KeptReason::taken);
+    EXPECT_EQ(outcome.moved, 1U);
 }
 
 TEST_F(RenameRun, RenamesALineListedTwiceOnceAndCountsBoth) {
@@ -105,7 +107,8 @@ TEST_F(RenameRun, RenamesALineListedTwiceOnceAndCountsBoth) {
     // The second line's file had gone by its turn.
     ASSERT_EQ(outcome.keptNames.size(), 1U);
     EXPECT_EQ(outcome.keptNames[0].newName, "2-a.txt");
-    EXPECT_EQ(outcome.keptNames[0].why, Failure::notFound);
+    EXPECT_EQ(outcome.keptNames[0].failure, Failure::notFound);
+    EXPECT_EQ(outcome.keptNames[0].reason, KeptReason::gone);
 }
 
 TEST_F(RenameRun, LeavesAFolderInTheWayAlone) {

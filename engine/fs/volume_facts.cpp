@@ -1,0 +1,182 @@
+#include "engine/fs/volume_facts.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <memory>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+#include <vector>
+
+namespace tondril {
+namespace {
+
+// The f_type numbers of statfs for the volumes whose rules differ from a Linux volume's.
+constexpr long fatMagic = 0x4d44;
+constexpr long exfatMagic = 0x2011bab0;
+constexpr long ntfsMagic = 0x5346544e;  // the old kernel driver
+constexpr long ntfs3Magic = 0x7366746e; // the new one
+constexpr long fuseMagic = 0x65735546;
+
+bool hasAsciiLetter(std::string_view name) {
+    return std::any_of(name.begin(), name.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+}
+
+std::string flippedCase(std::string_view name) {
+    std::string flipped(name);
+    for (char& c : flipped) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        } else if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return flipped;
+}
+
+// A FUSE volume does not say what it is: the folder's first name with a letter is looked
+// up in the other case. It folds case when that finds the same file and the folder has no
+// entry of that spelling.
+bool foldsCaseByLook(const std::string& folder) {
+    std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
+    if (!listing) {
+        return false;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(listing.get())) {
+        names.emplace_back(entry->d_name);
+    }
+    const auto sample = std::find_if(names.begin(), names.end(), [](const std::string& name) {
+        return name != "." && name != ".." && hasAsciiLetter(name);
+    });
+    if (sample == names.end()) {
+        return false;
+    }
+    const std::string flipped = flippedCase(*sample);
+    if (std::find(names.begin(), names.end(), flipped) != names.end()) {
+        return false;
+    }
+    struct stat original {};
+    struct stat other {};
+    const int fd = ::dirfd(listing.get());
+    return ::fstatat(fd, sample->c_str(), &original, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ::fstatat(fd, flipped.c_str(), &other, AT_SYMLINK_NOFOLLOW) == 0 &&
+           (original.st_mode & S_IFMT) == (other.st_mode & S_IFMT);
+}
+
+bool folderFoldsCase(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return false;
+    }
+    int flags = 0;
+    const bool folds = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_CASEFOLD_FL) != 0;
+    ::close(fd);
+    return folds;
+}
+
+std::size_t utf16Units(std::string_view name) {
+    std::size_t units = 0;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xc0) != 0x80) {
+            units += byte >= 0xf0 ? 2 : 1; // a character outside the basic plane takes two
+        }
+    }
+    return units;
+}
+
+// The part before the first dot, as DOS device names are matched.
+bool isDosDevice(std::string_view name) {
+    const std::string base = asciiLower(name.substr(0, name.find('.')));
+    constexpr std::array<std::string_view, 4> devices{"aux", "con", "nul", "prn"};
+    if (std::find(devices.begin(), devices.end(), base) != devices.end()) {
+        return true;
+    }
+    return base.size() == 4 && (base.starts_with("com") || base.starts_with("lpt")) &&
+           base[3] >= '1' && base[3] <= '9';
+}
+
+std::string_view withoutTrailingDots(std::string_view name) {
+    while (!name.empty() && name.back() == '.') {
+        name.remove_suffix(1);
+    }
+    return name;
+}
+
+} // namespace
+
+VolumeFacts volumeFactsOf(const std::string& folder) {
+    VolumeFacts facts;
+    struct statfs volume {};
+    if (::statfs(folder.c_str(), &volume) != 0) {
+        return facts;
+    }
+    switch (static_cast<long>(volume.f_type)) {
+    case fatMagic:
+        // 255 bytes of the name without its trailing dots (the kernel's driver counts
+        // both bytes and UTF-16 units; the bytes are never fewer).
+        facts = {255, false, true, true, true, true};
+        break;
+    case exfatMagic:
+        facts = {255, true, true, true, false, true};
+        break;
+    case ntfsMagic:
+    case ntfs3Magic:
+        facts = {255, true, false, false, false, false};
+        break;
+    case fuseMagic:
+        facts.nameLimit = volume.f_namelen > 0 ? static_cast<std::size_t>(volume.f_namelen) : 255;
+        facts.foldsCase = foldsCaseByLook(folder);
+        break;
+    default:
+        facts.nameLimit = volume.f_namelen > 0 ? static_cast<std::size_t>(volume.f_namelen) : 255;
+        facts.foldsCase = folderFoldsCase(folder);
+        break;
+    }
+    return facts;
+}
+
+bool overNameLimit(const VolumeFacts& volume, std::string_view name) {
+    const std::string_view counted = volume.dropsTrailingDots ? withoutTrailingDots(name) : name;
+    return (volume.limitInUtf16 ? utf16Units(counted) : counted.size()) > volume.nameLimit;
+}
+
+bool refusesName(const VolumeFacts& volume, std::string_view name) {
+    if (volume.fatNames && std::any_of(name.begin(), name.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 ||
+                   std::string_view("\"*:<>?\\|").find(c) != std::string_view::npos;
+        })) {
+        return true;
+    }
+    if (volume.dropsTrailingDots) {
+        const std::string_view kept = withoutTrailingDots(name);
+        if (kept.empty() || kept.back() == ' ') {
+            return true;
+        }
+    }
+    return volume.dosDevices && isDosDevice(name);
+}
+
+std::string foldedName(const VolumeFacts& volume, std::string_view name) {
+    const std::string_view compared = volume.dropsTrailingDots ? withoutTrailingDots(name) : name;
+    return volume.foldsCase ? asciiLower(compared) : std::string(compared);
+}
+
+std::string asciiLower(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return lower;
+}
+
+} // namespace tondril
