@@ -5,10 +5,13 @@
 #include <cctype>
 #include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
 #include <linux/fs.h>
 #include <memory>
+#include <sstream>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 #include <vector>
@@ -70,6 +73,34 @@ bool foldsCaseByLook(const std::string& folder) {
            (original.st_mode & S_IFMT) == (other.st_mode & S_IFMT);
 }
 
+// The type the mount table gives the mount of folder's device, as "fuse.fusefat".
+std::string fuseType(const std::string& folder) {
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0) {
+        return {};
+    }
+    const std::string device =
+        std::to_string(major(status.st_dev)) + ":" + std::to_string(minor(status.st_dev));
+    std::ifstream table("/proc/self/mountinfo");
+    std::string line;
+    while (std::getline(table, line)) {
+        // ID, parent ID, major:minor, root, mount point, options... " - " type source ...
+        std::istringstream fields(line);
+        std::string id;
+        std::string parent;
+        std::string numbers;
+        fields >> id >> parent >> numbers;
+        const std::size_t dash = line.find(" - ");
+        if (numbers == device && dash != std::string::npos) {
+            std::istringstream rest(line.substr(dash + 3));
+            std::string type;
+            rest >> type;
+            return type;
+        }
+    }
+    return {};
+}
+
 bool folderFoldsCase(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
@@ -122,18 +153,24 @@ VolumeFacts volumeFactsOf(const std::string& folder) {
     case fatMagic:
         // 255 bytes of the name without its trailing dots (the kernel's driver counts
         // both bytes and UTF-16 units; the bytes are never fewer).
-        facts = {255, false, true, true, true, true};
+        facts = {255, false, true, true, false, true, true};
         break;
     case exfatMagic:
-        facts = {255, true, true, true, false, true};
+        facts = {255, true, true, true, false, false, true};
         break;
     case ntfsMagic:
     case ntfs3Magic:
-        facts = {255, true, false, false, false, false};
+        facts = {255, true, false, false, false, false, false};
         break;
     case fuseMagic:
         facts.nameLimit = volume.f_namelen > 0 ? static_cast<std::size_t>(volume.f_namelen) : 255;
-        facts.foldsCase = foldsCaseByLook(folder);
+        if (fuseType(folder) == "fuse.fusefat") {
+            // FAT through FUSE: case folded, FAT's characters refused and anything but
+            // ASCII too, a trailing dot or space kept as it is.
+            facts.fatNames = facts.asciiOnly = facts.foldsCase = true;
+        } else {
+            facts.foldsCase = foldsCaseByLook(folder);
+        }
         break;
     default:
         facts.nameLimit = volume.f_namelen > 0 ? static_cast<std::size_t>(volume.f_namelen) : 255;
@@ -149,6 +186,11 @@ bool overNameLimit(const VolumeFacts& volume, std::string_view name) {
 }
 
 bool refusesName(const VolumeFacts& volume, std::string_view name) {
+    if (volume.asciiOnly && std::any_of(name.begin(), name.end(), [](char c) {
+            return static_cast<unsigned char>(c) > 0x7f;
+        })) {
+        return true;
+    }
     if (volume.fatNames && std::any_of(name.begin(), name.end(), [](char c) {
             return static_cast<unsigned char>(c) < 0x20 ||
                    std::string_view("\"*:<>?\\|").find(c) != std::string_view::npos;

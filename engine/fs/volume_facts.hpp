@@ -13,6 +13,7 @@ struct VolumeFacts {
     bool limitInUtf16 = false;      // the limit counts UTF-16 units, not bytes
     bool foldsCase = false;         // names that differ only in the case of A-Z are one name
     bool fatNames = false;          // refuses control characters and " * : < > ? \ |
+    bool asciiOnly = false;         // refuses every byte above 0x7f
     bool dosDevices = false;        // refuses AUX, CON, NUL, PRN, COM1-9 and LPT1-9
     bool dropsTrailingDots = false; // "a." is "a", and a name may not end in a space
 
@@ -20,8 +21,8 @@ struct VolumeFacts {
 };
 
 // The facts of the volume that holds folder: the kind of file system first (FAT, exFAT,
-// NTFS), a folder that folds case (ext4's casefold), and for FUSE volumes, which cannot
-// tell what they are, a look at whether a name of the folder is found in the other case.
+// NTFS), a folder that folds case (ext4's casefold); for FUSE volumes the mount table's
+// type (fusefat) and a look at whether a name of the folder is found in the other case.
 // A folder that cannot be asked gives the defaults of a Linux volume.
 [[nodiscard]] VolumeFacts volumeFactsOf(const std::string& folder);
 
