@@ -65,11 +65,12 @@ void PreviewModel::foreseeUpTo(int row) const {
     }
     const int end = std::min(rowCount(), row + foreseenAhead);
     for (auto next = static_cast<int>(foreseen_.size()); next < end; ++next) {
-        foreseen_.push_back(forecast_->next(oldName(next)));
+        const ForecastLine line = forecast_->next(oldName(next));
+        foreseen_.push_back({line.kept, line.caseTwin});
     }
 }
 
-const ForecastLine& PreviewModel::foreseen(int row) const {
+PreviewModel::Mark PreviewModel::foreseen(int row) const {
     if (static_cast<std::size_t>(row) >= foreseen_.size()) {
         foreseeUpTo(row);
     }

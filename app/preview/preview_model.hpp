@@ -44,7 +44,12 @@ public:
 private:
     [[nodiscard]] std::string_view oldName(int row) const;
     void foreseeUpTo(int row) const;
-    [[nodiscard]] const ForecastLine& foreseen(int row) const;
+    // What the forecast says of a row, without its new name, which the rule gives again.
+    struct Mark {
+        KeptReason kept = KeptReason::none;
+        bool caseTwin = false;
+    };
+    [[nodiscard]] Mark foreseen(int row) const;
 
     const RunHost& window_;
     std::vector<int> lines_; // the selected lines' numbers in the file list
@@ -54,7 +59,7 @@ private:
     // The folder as the forecast reads it, once for each set of lines.
     mutable std::optional<FolderFacts> folder_;
     // What the run would do to the rows foreseen so far, and the state of the names then.
-    mutable std::vector<ForecastLine> foreseen_;
+    mutable std::vector<Mark> foreseen_;
     mutable std::optional<RunForecast> forecast_;
 };
 

@@ -35,6 +35,7 @@ private Q_SLOTS:
     void previewShowsWhatTheRunDoes_data();
     void previewShowsWhatTheRunDoes();
     void previewFollowsTheWindowAndCostsNothingClosed();
+    void previewNotesANameThatDiffersOnlyInCase();
 
 private:
     QTemporaryDir state_;
@@ -247,6 +248,27 @@ void EditMenuTest::previewFollowsTheWindowAndCostsNothingClosed() {
     QCOMPARE(model.rowCount(), 0);
     action(form, "Preview1")->trigger();
     QTRY_COMPARE(newNames(), (QStringList{"5.txt", "6.txt"}));
+}
+
+// On a volume that tells case apart the run gives the name; the row says what a copy to
+// a volume that ignores case would do.
+void EditMenuTest::previewNotesANameThatDiffersOnlyInCase() {
+    WindowFixture fixture({"a.jpg", "1.JPG"});
+    MainWindow& form = fixture.form();
+    control<tondril::FileListBox>(form, "FileListBox1")->setMask(QStringLiteral("a.*"));
+    control<QLineEdit>(form, "Edit1")->setText(QStringLiteral("#"));
+    fixture.selectAllFiles();
+    action(form, "Preview1")->trigger();
+    const PreviewModel& model = form.findChild<tondril::PreviewWindow*>()->model();
+    QTRY_COMPARE(model.rowCount(), 1);
+    QCOMPARE(model.newName(0), std::string("1.jpg"));
+    QCOMPARE(model.outcome(0), KeptReason::none);
+    QVERIFY(model.caseTwin(0));
+    QCOMPARE(model.index(0, PreviewModel::noteColumn).data().toString(),
+             QString::fromUtf8(tondril::caseTwinText()));
+    runWithoutBackup(form);
+    QCOMPARE(readFile(fixture.path("1.jpg")), QByteArray("a.jpg"));
+    QCOMPARE(readFile(fixture.path("1.JPG")), QByteArray("1.JPG"));
 }
 
 QTEST_MAIN(EditMenuTest)
