@@ -2,15 +2,22 @@
 
 namespace tondril {
 
+bool RunPlanner::folds() const {
+    return volume_.foldsCase || volume_.dropsTrailingDots;
+}
+
 std::optional<FileIdentity> RunPlanner::fileAt(const std::string& name) {
-    if (const auto found = moved_.find(foldedName(volume_, name)); found != moved_.end()) {
+    const auto found = folds() ? moved_.find(foldedName(volume_, name)) : moved_.find(name);
+    if (found != moved_.end()) {
         return found->second;
     }
     return lookup_(name);
 }
 
 PlannedStep RunPlanner::step(std::string_view oldName, std::string_view newName) {
-    PlannedStep planned{KeptReason::none, fileAt(std::string(oldName))};
+    std::string from(oldName);
+    std::string to(newName);
+    PlannedStep planned{KeptReason::none, fileAt(from)};
     if (!planned.file) {
         planned.kept = KeptReason::gone;
         return planned;
@@ -29,19 +36,19 @@ PlannedStep RunPlanner::step(std::string_view oldName, std::string_view newName)
     }
     // A volume that ignores case finds the file itself under its new spelling; the move
     // then only changes the spelling.
-    if (const auto target = fileAt(std::string(newName)); target && target != planned.file) {
+    if (const auto target = fileAt(to); target && target != planned.file) {
         planned.kept = KeptReason::taken;
         return planned;
     }
     // The old name goes first: on a volume that folds case both may be one name.
-    remember(oldName, std::nullopt);
-    remember(newName, planned.file);
+    remember(std::move(from), std::nullopt);
+    remember(std::move(to), planned.file);
     return planned;
 }
 
-void RunPlanner::remember(std::string_view name, std::optional<FileIdentity> file) {
+void RunPlanner::remember(std::string name, std::optional<FileIdentity> file) {
     if (!recurs_ || recurs_(name)) {
-        moved_.insert_or_assign(foldedName(volume_, name), file);
+        moved_.insert_or_assign(folds() ? foldedName(volume_, name) : std::move(name), file);
     }
 }
 

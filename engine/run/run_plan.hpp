@@ -36,7 +36,9 @@ public:
     [[nodiscard]] std::optional<FileIdentity> fileAt(const std::string& name);
 
 private:
-    void remember(std::string_view name, std::optional<FileIdentity> file);
+    // Whether the volume compares names otherwise than byte for byte.
+    [[nodiscard]] bool folds() const;
+    void remember(std::string name, std::optional<FileIdentity> file);
 
     Lookup lookup_;
     Recurs recurs_;
