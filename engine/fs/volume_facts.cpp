@@ -14,7 +14,6 @@
 #include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #include <unistd.h>
-#include <vector>
 
 namespace tondril {
 namespace {
@@ -44,31 +43,34 @@ std::string flippedCase(std::string_view name) {
 }
 
 // A FUSE volume does not say what it is: the folder's first name with a letter is looked
-// up in the other case. It folds case when that finds the same file and the folder has no
-// entry of that spelling.
+// up in the other case. It folds case when the folder has no entry of that spelling and
+// the look-up still finds one of the same type (some FUSE volumes number every look-up
+// anew, so the numbers cannot tell).
 bool foldsCaseByLook(const std::string& folder) {
     std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
     if (!listing) {
         return false;
     }
-    std::vector<std::string> names;
+    // The names before the sample have no letter, so none of them is its other spelling.
+    std::string sample;
+    std::string flipped;
+    bool spelt = false;
     while (const dirent* entry = ::readdir(listing.get())) {
-        names.emplace_back(entry->d_name);
+        const std::string_view name = entry->d_name;
+        if (sample.empty() && name != "." && name != ".." && hasAsciiLetter(name)) {
+            sample = name;
+            flipped = flippedCase(name);
+        } else if (!sample.empty() && name == flipped) {
+            spelt = true;
+        }
     }
-    const auto sample = std::find_if(names.begin(), names.end(), [](const std::string& name) {
-        return name != "." && name != ".." && hasAsciiLetter(name);
-    });
-    if (sample == names.end()) {
-        return false;
-    }
-    const std::string flipped = flippedCase(*sample);
-    if (std::find(names.begin(), names.end(), flipped) != names.end()) {
+    if (sample.empty() || spelt) {
         return false;
     }
     struct stat original {};
     struct stat other {};
     const int fd = ::dirfd(listing.get());
-    return ::fstatat(fd, sample->c_str(), &original, AT_SYMLINK_NOFOLLOW) == 0 &&
+    return ::fstatat(fd, sample.c_str(), &original, AT_SYMLINK_NOFOLLOW) == 0 &&
            ::fstatat(fd, flipped.c_str(), &other, AT_SYMLINK_NOFOLLOW) == 0 &&
            (original.st_mode & S_IFMT) == (other.st_mode & S_IFMT);
 }
