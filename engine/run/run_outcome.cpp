@@ -78,7 +78,7 @@ std::string_view forecastText(KeptReason reason) {
 }
 
 std::string_view caseTwinText() {
-    return "another file's name differs only in case";
+    return "differs only in case from another file's name: one name on FAT and exFAT";
 }
 
 std::optional<std::string> keptNamesReport(const RunOutcome& outcome) {
