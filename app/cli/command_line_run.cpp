@@ -11,7 +11,7 @@
 #include "engine/rule/rename_rule.hpp"
 #include "engine/run/failure_report.hpp"
 #include "engine/run/rename_run.hpp"
-#include "engine/run/run_plan.hpp"
+#include "engine/run/run_forecast.hpp"
 #include "engine/run/undo_run.hpp"
 
 #include <QLocale>
@@ -32,11 +32,9 @@ std::string keptBecause(std::string_view from, std::string_view to, Failure fail
     if (failure == Failure::none) {
         return {};
     }
-    if (from == to) {
-        return std::string(whyKept(StepOutcome::nameUnchanged));
-    }
-    if (failure == Failure::exists) {
-        return std::string(whyKept(StepOutcome::nameTaken));
+    if (const KeptReason reason = keptReasonOf(from, to, failure);
+        reason == KeptReason::unchanged || reason == KeptReason::taken) {
+        return std::string(forecastText(reason));
     }
     return systemText(failure, error);
 }
@@ -79,7 +77,7 @@ public:
     }
     void fileMoved(std::string_view from, std::string_view to, Failure failure) override {
         if (failure == Failure::notFound && listedTwice(from)) {
-            out_.file(from, to, whyKept(StepOutcome::oldNameGone));
+            out_.file(from, to, forecastText(KeptReason::gone));
             return;
         }
         out_.file(from, to, keptBecause(from, to, failure, fileSystem_.lastError()));
@@ -127,19 +125,18 @@ private:
 };
 
 // What the run would do, line by line, without doing it.
-int printDryRun(const NameList& lines, const CommandLineCall& call) {
+int printDryRun(FileSystem& fileSystem, const NameList& lines, const CommandLineCall& call) {
     const PreparedPattern pattern = preparePattern(call.pattern);
-    RunPlanner planner;
+    const FolderFacts folder = FolderFacts::ofCurrentFolder(fileSystem);
+    RunForecast forecast(folder, pattern, call.startNumber);
     RunLines out(0);
-    std::int32_t counter = call.startNumber;
     for (std::size_t row = 0; row < lines.size(); ++row) {
         const std::string_view oldName = lines[row];
-        const RenameResult result = applyRule(pattern, oldName, counter);
-        const StepOutcome outcome = planner.step(oldName, result.newName).outcome;
-        out.file(oldName, result.newName, whyKept(outcome));
-        counter += result.counterAdvances ? 1 : 0;
+        const ForecastLine line = forecast.next(oldName);
+        out.file(oldName, line.newName, forecastText(line.kept),
+                 line.caseTwin ? caseTwinText() : std::string_view());
     }
-    printMessage(summary(RunKind::dryRun, out.renamed(), out.kept()));
+    printMessage(countSentence(RunKind::forecast, out.renamed(), out.kept()));
     return out.kept() > 0 ? 1 : 0;
 }
 
@@ -148,8 +145,8 @@ int undoRun(const CommandLineCall& call, ErrnoFileSystem& fileSystem, const std:
     RunLines out(0);
     CommandLineHost host(lines, call, fileSystem, out);
     const bool redo = call.action == CommandLineCall::Action::redo;
-    const UndoOutcome outcome = runUndo(host, fileSystem, tondril::journalFolder(),
-                                        redo ? JournalKind::undo : JournalKind::rename);
+    const RunOutcome outcome = runUndo(host, fileSystem, tondril::journalFolder(),
+                                       redo ? JournalKind::undo : JournalKind::rename);
     out.clearCount();
     if (!outcome.ran) {
         printMessage(
@@ -158,14 +155,13 @@ int undoRun(const CommandLineCall& call, ErrnoFileSystem& fileSystem, const std:
         return 1;
     }
     // The files the undo left without trying: the moves it tried have their lines.
-    for (const KeptFile& file : outcome.kept) {
-        if (file.reason == KeptReason::fileGone) {
-            out.file(file.name, file.oldName, "the file is gone or was renamed since");
+    for (const KeptName& file : outcome.keptNames) {
+        if (file.reason == KeptReason::gone && file.failure == Failure::none) {
+            out.file(file.oldName, file.newName, forecastText(KeptReason::gone));
         }
     }
-    printMessage(
-        summary(redo ? RunKind::redo : RunKind::undo, outcome.givenBack, outcome.kept.size()));
-    return outcome.kept.empty() ? 0 : 1;
+    printMessage(countSentence(outcome));
+    return outcome.keptNames.empty() ? 0 : 1;
 }
 
 int renameRun(const NameList& lines, const CommandLineCall& call, ErrnoFileSystem& fileSystem) {
@@ -179,7 +175,7 @@ int renameRun(const NameList& lines, const CommandLineCall& call, ErrnoFileSyste
     if (outcome.failureReport) {
         printMessage(host.backupFailureText(*outcome.failureReport));
     }
-    printMessage(summary(RunKind::rename, out.renamed(), out.kept()));
+    printMessage(countSentence(RunKind::rename, out.renamed(), out.kept()));
     return outcome.failureReport || out.kept() > 0 ? 1 : 0;
 }
 
@@ -209,7 +205,7 @@ int runCall(const CommandLineCall& call) {
         return 1;
     }
     const NameList lines = inLocaleOrder(listing.names);
-    return call.dryRun ? printDryRun(lines, call) : renameRun(lines, call, fileSystem);
+    return call.dryRun ? printDryRun(fileSystem, lines, call) : renameRun(lines, call, fileSystem);
 }
 
 } // namespace

@@ -17,10 +17,6 @@ void put(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
 }
 
-std::string counted(std::size_t count, std::string_view one, std::string_view many) {
-    return std::to_string(count).append(count == 1 ? one : many);
-}
-
 } // namespace
 
 void printMessage(std::string_view text) {
@@ -38,7 +34,8 @@ RunLines::~RunLines() {
     clearCount();
 }
 
-void RunLines::file(std::string_view from, std::string_view to, std::string_view whyKept) {
+void RunLines::file(std::string_view from, std::string_view to, std::string_view whyKept,
+                    std::string_view note) {
     if (sharedTerminal_) {
         clearCount(); // the next step writes it again below the line
     }
@@ -48,6 +45,9 @@ void RunLines::file(std::string_view from, std::string_view to, std::string_view
     } else {
         ++kept_;
         line_.append("  # kept: ").append(whyKept);
+    }
+    if (!note.empty()) {
+        line_.append("  # note: ").append(note);
     }
     line_.push_back('\n');
     put(stdout, line_);
@@ -82,36 +82,6 @@ void RunLines::clearCount() {
         put(stderr, "\r\x1b[K");
         countShown_ = false;
     }
-}
-
-std::string summary(RunKind kind, std::size_t renamed, std::size_t kept) {
-    std::string text;
-    switch (kind) {
-    case RunKind::dryRun:
-        text = counted(renamed, " would be renamed", " would be renamed");
-        if (kept > 0) {
-            text.append(", ").append(
-                counted(kept, " would keep its name", " would keep their names"));
-        }
-        return text;
-    case RunKind::rename:
-        text = counted(renamed, " renamed", " renamed");
-        if (kept > 0) {
-            text.append(", ").append(counted(kept, " kept its name", " kept their names"));
-        }
-        return text;
-    case RunKind::undo:
-        text = counted(renamed, " file has its old name back", " files have their old names back");
-        break;
-    case RunKind::redo:
-        text =
-            counted(renamed, " file has its new name again", " files have their new names again");
-        break;
-    }
-    if (kept > 0) {
-        text.append(", ").append(std::to_string(kept)).append(" could not");
-    }
-    return text;
 }
 
 } // namespace tondril

@@ -13,7 +13,8 @@ void printMessage(std::string_view text);
 
 // What the command line prints of the files of a run, a dry run, an undo or a redo, all
 // in one shape: on standard output one line a file, `FROM -> TO` with both names quoted
-// for a shell, and `  # kept: WHY` after it when the file keeps its name. On a terminal,
+// for a shell, `  # kept: WHY` after it when the file keeps its name and `  # note: NOTE`
+// when there is something to know of its new name. On a terminal,
 // standard error counts the steps done while a run lasts longer than a second, on one line
 // that is cleared at the end.
 class RunLines {
@@ -24,7 +25,8 @@ public:
     RunLines& operator=(const RunLines&) = delete;
     ~RunLines();
 
-    void file(std::string_view from, std::string_view to, std::string_view whyKept = {});
+    void file(std::string_view from, std::string_view to, std::string_view whyKept = {},
+              std::string_view note = {});
     // One more step of a phase (a copy, a move) is under way.
     void step(std::string_view phase);
     // Clears the count, before a message on standard error.
@@ -48,9 +50,5 @@ private:
     Clock::time_point shown_{};
     std::string line_;
 };
-
-// The summary sentences of the end of a run.
-enum class RunKind { dryRun, rename, undo, redo };
-[[nodiscard]] std::string summary(RunKind kind, std::size_t renamed, std::size_t kept);
 
 } // namespace tondril

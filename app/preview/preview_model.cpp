@@ -34,18 +34,17 @@ void PreviewModel::refresh() {
     if (pattern.empty()) {
         lines_.clear(); // an empty pattern starts no run
     }
-    // The form alone decides whether the counter moves on; the rule says so for any line.
-    numbered_ = !lines_.empty() && applyRule(pattern_, oldName(0), startNumber_).counterAdvances;
-    outcomes_.clear();
-    planner_.reset();
+    foreseen_.clear();
+    forecast_.reset();
     endResetModel();
 }
 
 void PreviewModel::clear() {
     beginResetModel();
     lines_.clear();
-    outcomes_.clear();
-    planner_.reset();
+    foreseen_.clear();
+    forecast_.reset();
+    folder_.reset(); // the folder's names may change with the lines
     endResetModel();
 }
 
@@ -54,26 +53,36 @@ std::string_view PreviewModel::oldName(int row) const {
 }
 
 std::string PreviewModel::newName(int row) const {
-    // Every line moves the counter on, whatever becomes of its move.
-    const std::int32_t counter = startNumber_ + (numbered_ ? row : 0);
-    return applyRule(pattern_, oldName(row), counter).newName;
+    return nameOfLine(pattern_, startNumber_, static_cast<std::size_t>(row), oldName(row)).newName;
 }
 
 void PreviewModel::foreseeUpTo(int row) const {
-    if (!planner_) {
-        planner_.emplace();
+    if (!folder_) {
+        folder_ = FolderFacts::ofCurrentFolder(fileSystem_);
+    }
+    if (!forecast_) {
+        forecast_.emplace(*folder_, pattern_, startNumber_);
     }
     const int end = std::min(rowCount(), row + foreseenAhead);
-    for (auto next = static_cast<int>(outcomes_.size()); next < end; ++next) {
-        outcomes_.push_back(planner_->step(oldName(next), newName(next)).outcome);
+    for (auto next = static_cast<int>(foreseen_.size()); next < end; ++next) {
+        const ForecastLine line = forecast_->next(oldName(next));
+        foreseen_.push_back({line.kept, line.caseTwin});
     }
 }
 
-StepOutcome PreviewModel::outcome(int row) const {
-    if (static_cast<std::size_t>(row) >= outcomes_.size()) {
+PreviewModel::Mark PreviewModel::foreseen(int row) const {
+    if (static_cast<std::size_t>(row) >= foreseen_.size()) {
         foreseeUpTo(row);
     }
-    return outcomes_[static_cast<std::size_t>(row)];
+    return foreseen_[static_cast<std::size_t>(row)];
+}
+
+KeptReason PreviewModel::outcome(int row) const {
+    return foreseen(row).kept;
+}
+
+bool PreviewModel::caseTwin(int row) const {
+    return foreseen(row).caseTwin;
 }
 
 int PreviewModel::rowCount(const QModelIndex& parent) const {
@@ -98,16 +107,17 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
         case newNameColumn:
             return displayText(newName(row));
         default:
-            return QString::fromUtf8(whyKept(outcome(row)));
+            return QString::fromUtf8(foreseen(row).caseTwin ? caseTwinText()
+                                                            : forecastText(outcome(row)));
         }
     case Qt::ForegroundRole:
         // A line the run leaves as it is stands back; the note says why.
-        if (outcome(row) != StepOutcome::renamed) {
+        if (outcome(row) != KeptReason::none) {
             return QPalette().brush(QPalette::Disabled, QPalette::Text);
         }
         return {};
     case Qt::FontRole:
-        if (index.column() == newNameColumn && outcome(row) != StepOutcome::renamed) {
+        if (index.column() == newNameColumn && outcome(row) != KeptReason::none) {
             QFont font;
             font.setStrikeOut(true);
             return font;

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "engine/fs/posix_file_system.hpp"
 #include "engine/rule/rename_rule.hpp"
+#include "engine/run/run_forecast.hpp"
 #include "engine/run/run_host.hpp"
-#include "engine/run/run_plan.hpp"
 
 #include <QAbstractTableModel>
 #include <cstdint>
@@ -12,7 +13,8 @@
 namespace tondril {
 
 // The rows of the preview: for each selected line, in the run's order, the old name, the
-// new name the rule gives it, and why the run would leave it as it is. A row is made when
+// new name the rule gives it, and why the run would leave it as it is (or a note when the
+// new name differs from another file's only in case). A row is made when
 // it is shown: the new name comes from the rule and the line's number alone, and what a
 // run would do is foreseen in the run's order only as far as the rows shown so far reach,
 // so a million selected lines cost a number each until they are looked at.
@@ -29,7 +31,9 @@ public:
     // Lets go of the lines, for as long as nobody looks.
     void clear();
 
-    [[nodiscard]] StepOutcome outcome(int row) const;
+    [[nodiscard]] KeptReason outcome(int row) const;
+    // The new name differs from another file's name in the folder only in case.
+    [[nodiscard]] bool caseTwin(int row) const;
     [[nodiscard]] std::string newName(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -40,15 +44,23 @@ public:
 private:
     [[nodiscard]] std::string_view oldName(int row) const;
     void foreseeUpTo(int row) const;
+    // What the forecast says of a row, without its new name, which the rule gives again.
+    struct Mark {
+        KeptReason kept = KeptReason::none;
+        bool caseTwin = false;
+    };
+    [[nodiscard]] Mark foreseen(int row) const;
 
     const RunHost& window_;
     std::vector<int> lines_; // the selected lines' numbers in the file list
     PreparedPattern pattern_;
     std::int32_t startNumber_ = 1;
-    bool numbered_ = false;
+    mutable PosixFileSystem fileSystem_;
+    // The folder as the forecast reads it, once for each set of lines.
+    mutable std::optional<FolderFacts> folder_;
     // What the run would do to the rows foreseen so far, and the state of the names then.
-    mutable std::vector<StepOutcome> outcomes_;
-    mutable std::optional<RunPlanner> planner_;
+    mutable std::vector<Mark> foreseen_;
+    mutable std::optional<RunForecast> forecast_;
 };
 
 } // namespace tondril

@@ -37,7 +37,7 @@ void PreviewRows::findKeptRows() {
         return;
     }
     for (int row = 0, count = preview_.rowCount(); row < count; ++row) {
-        if (preview_.outcome(row) != StepOutcome::renamed) {
+        if (preview_.outcome(row) != KeptReason::none) {
             keptRows_.push_back(row);
         }
     }

@@ -105,7 +105,7 @@ void PreviewWindow::startCount() {
 void PreviewWindow::countOn() {
     const int rows = model_.rowCount();
     for (const int end = std::min(rows, counted_ + countedAtOnce); counted_ < end; ++counted_) {
-        kept_ += model_.outcome(counted_) == StepOutcome::renamed ? 0 : 1;
+        kept_ += model_.outcome(counted_) == KeptReason::none ? 0 : 1;
     }
     if (counted_ < rows) {
         count_->setText(QStringLiteral("%1 selected").arg(rows)); // until all are counted

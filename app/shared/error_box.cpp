@@ -22,8 +22,8 @@ void showErrorBox(QWidget* parent, const std::string& text) {
     showBox(parent, QMessageBox::Critical, "ErrorBox", text);
 }
 
-void showInformationBox(QWidget* parent, const std::string& text, const char* name) {
-    showBox(parent, QMessageBox::Information, name, text);
+void showInformationBox(QWidget* parent, const std::string& text) {
+    showBox(parent, QMessageBox::Information, "InformationBox", text);
 }
 
 } // namespace tondril

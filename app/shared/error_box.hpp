@@ -9,8 +9,7 @@ namespace tondril {
 // The one modal error box: the application title as caption, the stop icon, one OK button.
 void showErrorBox(QWidget* parent, const std::string& text);
 // The same with the information icon, for what the user should know but that went wrong
-// only in part; the object name tells one such box from another.
-void showInformationBox(QWidget* parent, const std::string& text,
-                        const char* name = "InformationBox");
+// only in part.
+void showInformationBox(QWidget* parent, const std::string& text);
 
 } // namespace tondril

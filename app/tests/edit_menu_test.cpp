@@ -20,8 +20,8 @@
 #include <QTest>
 #include <map>
 
+using tondril::KeptReason;
 using tondril::PreviewModel;
-using tondril::StepOutcome;
 
 class EditMenuTest : public QObject {
     Q_OBJECT
@@ -42,6 +42,7 @@ private Q_SLOTS:
     void previewCountsUnderItsTable();
     void previewCountsALargeSelectionInBlocks();
     void previewShowsOnlyTheKeptRowsOnRequest();
+    void previewNotesANameThatDiffersOnlyInCase();
 
 private:
     QTemporaryDir state_;
@@ -121,9 +122,12 @@ void EditMenuTest::undoSaysWhichFilesKeptTheirNames() {
     writeFile(fixture.path("a.txt"), "newcomer");
     ModalBoxCloser closer;
     fixture.undoAction()->trigger();
-    QCOMPARE(closer.texts, (QStringList{QStringLiteral(
-                               "1 file could not be given back its old name: 1-a.txt \u2192 "
-                               "a.txt (the old name is taken now)")}));
+    QCOMPARE(closer.texts,
+             (QStringList{QStringLiteral(
+                 "1 file has its old name back, 1 could not.\n"
+                 "1 file could not be given back its old name because the old name was taken: "
+                 "1-a.txt \u2192 a.txt\n"
+                 "Once those names are free, the same undo or redo again gives back the rest.")}));
     QCOMPARE(readFile(fixture.path("a.txt")), QByteArray("newcomer"));
     QCOMPARE(readFile(fixture.path("1-a.txt")), QByteArray("a.txt"));
     QCOMPARE(readFile(fixture.path("b.txt")), QByteArray("b.txt"));
@@ -186,9 +190,9 @@ void EditMenuTest::previewShowsWhatTheRunDoes_data() {
     QTest::addColumn<QString>("mask");
     QTest::addColumn<int>("mark"); // a mark some row must show, or -1
     const int none = -1;
-    const auto taken = static_cast<int>(StepOutcome::nameTaken);
-    const auto unchanged = static_cast<int>(StepOutcome::nameUnchanged);
-    const auto twice = static_cast<int>(StepOutcome::oldNameGone);
+    const auto taken = static_cast<int>(KeptReason::taken);
+    const auto unchanged = static_cast<int>(KeptReason::unchanged);
+    const auto twice = static_cast<int>(KeptReason::gone);
     // The rule's forms, its edge cases, and the lines a run leaves as they are.
     const std::tuple<const char*, int, const char*, int> cases[] = {
         {"*ab", 1, "*.*", none},    {"ab*", 1, "*.*", none},    {"ab", 1, "*.*", none},
@@ -234,11 +238,11 @@ void EditMenuTest::previewShowsWhatTheRunDoes() {
         const QByteArray newName = QByteArray::fromStdString(model.newName(row));
         QCOMPARE(model.index(row, PreviewModel::newNameColumn).data().toString(),
                  QString::fromUtf8(newName));
-        const StepOutcome outcome = model.outcome(row);
+        const KeptReason outcome = model.outcome(row);
         marked = marked || static_cast<int>(outcome) == mark;
         QCOMPARE(model.index(row, PreviewModel::noteColumn).data().toString().isEmpty(),
-                 outcome == StepOutcome::renamed);
-        if (outcome == StepOutcome::renamed) {
+                 outcome == KeptReason::none && !model.caseTwin(row));
+        if (outcome == KeptReason::none) {
             QVERIFY2(expected.count(oldName) == 1 && expected.count(newName) == 0,
                      oldName + " -> " + newName);
             expected[newName] = expected[oldName];
@@ -248,7 +252,7 @@ void EditMenuTest::previewShowsWhatTheRunDoes() {
     QVERIFY2(marked, "no row shows the mark of this case");
     bool anyKept = false;
     for (int row = 0; row < model.rowCount(); ++row) {
-        anyKept = anyKept || model.outcome(row) != StepOutcome::renamed;
+        anyKept = anyKept || model.outcome(row) != KeptReason::none;
     }
     ModalBoxCloser boxes;
     runWithoutBackup(fixture);
@@ -375,6 +379,27 @@ void EditMenuTest::previewShowsOnlyTheKeptRowsOnRequest() {
     QTRY_COMPARE(oldNames(), QStringList{});
     keptOnly->click();
     QTRY_COMPARE(oldNames().size(), 3);
+}
+
+// On a volume that tells case apart the run gives the name; the row says what a copy to
+// a volume that ignores case would do.
+void EditMenuTest::previewNotesANameThatDiffersOnlyInCase() {
+    WindowFixture fixture({"a.jpg", "1.JPG"});
+    tondril::MainWindow& form = fixture.form();
+    fixture.fileList()->setMask(QStringLiteral("a.*"));
+    fixture.patternEdit()->setText(QStringLiteral("#"));
+    fixture.selectAllFiles();
+    fixture.previewAction()->trigger();
+    const PreviewModel& model = form.findChild<tondril::PreviewWindow*>()->model();
+    QTRY_COMPARE(model.rowCount(), 1);
+    QCOMPARE(model.newName(0), std::string("1.jpg"));
+    QCOMPARE(model.outcome(0), KeptReason::none);
+    QVERIFY(model.caseTwin(0));
+    QCOMPARE(model.index(0, PreviewModel::noteColumn).data().toString(),
+             QString::fromUtf8(tondril::caseTwinText()));
+    runWithoutBackup(fixture);
+    QCOMPARE(readFile(fixture.path("1.jpg")), QByteArray("a.jpg"));
+    QCOMPARE(readFile(fixture.path("1.JPG")), QByteArray("1.JPG"));
 }
 
 QTEST_MAIN(EditMenuTest)

@@ -75,13 +75,6 @@ bool userQuitsStalledRun(QWidget* parent) {
     return question.exec() == QMessageBox::Yes;
 }
 
-// After an undo, one box that names the files that could not be given their names back.
-void showUndoReport(QWidget* parent, const UndoOutcome& outcome) {
-    if (const std::string report = undoReport(outcome); !report.empty()) {
-        showInformationBox(parent, report, "UndoReport");
-    }
-}
-
 // Ctrl+Z and Ctrl+Shift+Z in a text box undo and redo its own typing while it has some
 // to undo or redo, and go on to the Edit menu once it has none.
 bool leavesKeyToMenu(const QLineEdit& box, const QKeyEvent& key) {
@@ -216,7 +209,9 @@ void MainWindow::createControls(QWidget* canvas) {
     connect(folderList_, &FolderListBox::failed, this, &MainWindow::showFailure);
     connect(fileList_, &FileListBox::failed, this, &MainWindow::showFailure);
     connect(startNumberBar_, &QScrollBar::valueChanged, this, &MainWindow::showStartNumber);
-    connect(okButton_, &QPushButton::clicked, this, &MainWindow::startRun);
+    connect(okButton_, &QPushButton::clicked, this, [this] {
+        runMoves([this] { return runRename(*this, fileSystem_, timeSettings_, localTimeOfDay()); });
+    });
 }
 
 // What a screen reader says of each control.
@@ -253,7 +248,9 @@ void MainWindow::createMenu() {
     quitAction_->setObjectName(QStringLiteral("Quit1"));
     editMenu_ = new EditMenu(journalFolder(), this);
     bar->addMenu(editMenu_);
-    connect(editMenu_, &EditMenu::undoRequested, this, &MainWindow::undoRun);
+    connect(editMenu_, &EditMenu::undoRequested, this, [this](JournalKind kind) {
+        runMoves([this, kind] { return runUndo(*this, fileSystem_, journalFolder(), kind); });
+    });
     connect(editMenu_, &EditMenu::previewRequested, this, &MainWindow::showPreview);
     connect(folderList_, &FolderListBox::folderChanged, editMenu_,
             &EditMenu::updateForCurrentFolder);
@@ -280,34 +277,20 @@ bool MainWindow::backupEnabled() const {
     return !backupOffCheckBox_->isChecked();
 }
 
-void MainWindow::startRun() {
+void MainWindow::runMoves(const std::function<RunOutcome()>& moves) {
     if (running_) {
         return;
     }
     running_ = true;
-    const RunOutcome outcome = runRename(*this, fileSystem_, timeSettings_, localTimeOfDay());
+    const RunOutcome outcome = moves();
     running_ = false;
     editMenu_->updateForCurrentFolder();
     if (outcome.failureReport) {
         showErrorBox(this, *outcome.failureReport);
     }
-    if (const std::optional<std::string> kept = keptNamesReport(outcome.keptNames)) {
+    if (const std::optional<std::string> kept = keptNamesReport(outcome)) {
         showInformationBox(this, *kept);
     }
-    if (closeRequested_) {
-        close();
-    }
-}
-
-void MainWindow::undoRun(JournalKind kind) {
-    if (running_) {
-        return;
-    }
-    running_ = true;
-    const UndoOutcome outcome = runUndo(*this, fileSystem_, journalFolder(), kind);
-    running_ = false;
-    editMenu_->updateForCurrentFolder();
-    showUndoReport(this, outcome);
     if (closeRequested_) {
         close();
     }

@@ -5,6 +5,7 @@
 #include "engine/fs/posix_file_system.hpp"
 #include "engine/journal/run_journal.hpp"
 #include "engine/run/run_host.hpp"
+#include "engine/run/run_outcome.hpp"
 
 #include <QMainWindow>
 #include <QString>
@@ -69,11 +70,11 @@ private:
     void applyFilter();
     void showFailure(Failure failure);
     void showStartNumber(int number);
-    void startRun();
+    // OK, and Edit > Undo Rename and Redo, which give the last run's files their names
+    // back: one run of moves at a time, then the boxes that tell what it left.
+    void runMoves(const std::function<tondril::RunOutcome()>& moves);
     void showHelp();
     void quit();
-    // Edit > Undo Rename and Redo: a run that gives the last run's files their names back.
-    void undoRun(JournalKind kind);
     void showPreview();
 
     // What a rename run needs of the window.

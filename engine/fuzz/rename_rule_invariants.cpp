@@ -26,7 +26,7 @@ std::string checkRenameRule(const std::uint8_t* data, std::size_t size) {
 
     const PreparedPattern prepared = preparePattern(pattern);
     for (const std::int32_t counter : {1, 7, 999999}) {
-        const std::string newName = applyRule(prepared, oldName, counter).newName;
+        const std::string newName = nameOfLine(prepared, counter, 0, oldName).newName;
         if (!folderCanHold(oldName)) {
             continue; // no folder holds such a name: only "does not crash" applies
         }

@@ -11,15 +11,13 @@ namespace {
 
 // The hashes of every old and new name of the run, sorted: a name met once in the whole
 // run can never be met again, so the planner need not remember it.
-std::vector<std::uint64_t> namesOfTheRun(const PreparedPattern& pattern, std::int32_t counter,
+std::vector<std::uint64_t> namesOfTheRun(const PreparedPattern& pattern, std::int32_t startNumber,
                                          std::span<const std::string_view> names) {
     std::vector<std::uint64_t> hashes;
     hashes.reserve(2 * names.size());
-    for (const std::string_view oldName : names) {
-        const RenameResult result = applyRule(pattern, oldName, counter);
-        hashes.push_back(nameHash(oldName));
-        hashes.push_back(nameHash(result.newName));
-        counter += result.counterAdvances ? 1 : 0;
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        hashes.push_back(nameHash(names[index]));
+        hashes.push_back(nameHash(nameOfLine(pattern, startNumber, index, names[index]).newName));
     }
     std::sort(hashes.begin(), hashes.end());
     return hashes;
@@ -59,16 +57,15 @@ Failure journalRenames(const std::string& stateFolder, const PreparedPattern& pa
         });
     JournalWriter journal(stateFolder, JournalKind::rename, folder->path, folder->identity,
                           folder->born);
-    std::int32_t counter = startNumber;
-    for (const std::string_view oldName : names) {
-        const RenameResult result = applyRule(pattern, oldName, counter);
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        const std::string_view oldName = names[index];
+        const RenameResult result = nameOfLine(pattern, startNumber, index, oldName);
         const PlannedStep step = planner.step(oldName, result.newName);
         // A move foreseen to fail is kept too: should the name be free by its turn after
         // all, the move is made and must be undone.
-        if (step.outcome == StepOutcome::renamed || step.outcome == StepOutcome::nameTaken) {
+        if (step.kept == KeptReason::none || step.kept == KeptReason::taken) {
             journal.add(oldName, result.newName, *step.file);
         }
-        counter += result.counterAdvances ? 1 : 0;
     }
     return journal.finish();
 }

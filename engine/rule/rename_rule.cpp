@@ -62,21 +62,7 @@ std::string concat(std::string_view a, std::string_view b, std::string_view c = 
     return result;
 }
 
-} // namespace
-
-PreparedPattern preparePattern(std::string_view pattern) {
-    PreparedPattern prepared;
-    prepared.cleaned.assign(pattern);
-    std::replace_if(prepared.cleaned.begin(), prepared.cleaned.end(), isCleaned, ' ');
-    std::remove_copy_if(prepared.cleaned.begin(), prepared.cleaned.end(),
-                        std::back_inserter(prepared.literal),
-                        [](char c) { return c == '#' || c == '*'; });
-    prepared.hash = firstPlace(prepared.cleaned, '#');
-    prepared.star = firstPlace(prepared.cleaned, '*');
-    prepared.form = chooseForm(prepared.hash, prepared.star, prepared.cleaned.size());
-    return prepared;
-}
-
+// The new name of one file; counter is the running number for this file.
 RenameResult applyRule(const PreparedPattern& pattern, std::string_view oldName,
                        std::int32_t counter) {
     const std::string_view literal = pattern.literal;
@@ -110,6 +96,33 @@ RenameResult applyRule(const PreparedPattern& pattern, std::string_view oldName,
         return {concat(number, literal, oldName), true};
     }
     return {std::string(oldName), false};
+}
+
+// Only the forms without "#" leave the counter where it is.
+bool numbers(RenameForm form) {
+    return form != RenameForm::A && form != RenameForm::B;
+}
+
+} // namespace
+
+PreparedPattern preparePattern(std::string_view pattern) {
+    PreparedPattern prepared;
+    prepared.cleaned.assign(pattern);
+    std::replace_if(prepared.cleaned.begin(), prepared.cleaned.end(), isCleaned, ' ');
+    std::remove_copy_if(prepared.cleaned.begin(), prepared.cleaned.end(),
+                        std::back_inserter(prepared.literal),
+                        [](char c) { return c == '#' || c == '*'; });
+    prepared.hash = firstPlace(prepared.cleaned, '#');
+    prepared.star = firstPlace(prepared.cleaned, '*');
+    prepared.form = chooseForm(prepared.hash, prepared.star, prepared.cleaned.size());
+    return prepared;
+}
+
+RenameResult nameOfLine(const PreparedPattern& pattern, std::int32_t startNumber, std::size_t index,
+                        std::string_view oldName) {
+    const std::int32_t counter =
+        numbers(pattern.form) ? startNumber + static_cast<std::int32_t>(index) : startNumber;
+    return applyRule(pattern, oldName, counter);
 }
 
 } // namespace tondril

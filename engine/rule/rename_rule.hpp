@@ -43,8 +43,10 @@ struct RenameResult {
 
 [[nodiscard]] PreparedPattern preparePattern(std::string_view pattern);
 
-// The new name of one file; counter is the running number for this file.
-[[nodiscard]] RenameResult applyRule(const PreparedPattern& pattern, std::string_view oldName,
-                                     std::int32_t counter);
+// What a run calls the line at place index among its selected lines (0 the first), and
+// whether the counter moves on after it. The running number of a numbering pattern is
+// startNumber + index: every line moves the counter on, whatever becomes of its move.
+[[nodiscard]] RenameResult nameOfLine(const PreparedPattern& pattern, std::int32_t startNumber,
+                                      std::size_t index, std::string_view oldName);
 
 } // namespace tondril

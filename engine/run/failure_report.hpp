@@ -4,7 +4,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace tondril {
 
@@ -33,16 +32,5 @@ private:
 
 // When a failure is on record: clears the record and gives the text to report.
 [[nodiscard]] std::optional<std::string> takeFailureReport(FailureRecord& record);
-
-// A selected file that kept its old name, and why its move failed.
-struct KeptName {
-    std::string oldName;
-    std::string newName;
-    Failure why = Failure::none;
-};
-
-// One sentence for each reason, counting the files and naming the first few; nothing
-// when every file took its new name.
-[[nodiscard]] std::optional<std::string> keptNamesReport(const std::vector<KeptName>& kept);
 
 } // namespace tondril

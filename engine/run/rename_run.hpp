@@ -4,21 +4,9 @@
 #include "engine/fs/file_system.hpp"
 #include "engine/run/failure_report.hpp"
 #include "engine/run/run_host.hpp"
-
-#include <optional>
-#include <string>
-#include <vector>
+#include "engine/run/run_outcome.hpp"
 
 namespace tondril {
-
-// What a run leaves for the window to tell once its lists are read again.
-struct RunOutcome {
-    // The error box's text when a step of the backup failed; the file list then keeps the
-    // lines it had before the run.
-    std::optional<std::string> failureReport;
-    // The selected files whose move failed, in run order.
-    std::vector<KeptName> keptNames;
-};
 
 // What pressing OK does: back up the selected files unless the backup is off, rename
 // each by the pattern in list order, report every step in the status line and have the

@@ -2,22 +2,13 @@
 
 namespace tondril {
 
-std::string_view whyKept(StepOutcome outcome) {
-    switch (outcome) {
-    case StepOutcome::renamed:
-        break;
-    case StepOutcome::nameTaken:
-        return "the new name is taken";
-    case StepOutcome::nameUnchanged:
-        return "the name does not change";
-    case StepOutcome::oldNameGone:
-        return "listed twice";
-    }
-    return {};
+bool RunPlanner::folds() const {
+    return volume_.foldsCase || volume_.dropsTrailingDots;
 }
 
 std::optional<FileIdentity> RunPlanner::fileAt(const std::string& name) {
-    if (const auto found = moved_.find(name); found != moved_.end()) {
+    const auto found = folds() ? moved_.find(foldedName(volume_, name)) : moved_.find(name);
+    if (found != moved_.end()) {
         return found->second;
     }
     return lookup_(name);
@@ -26,29 +17,38 @@ std::optional<FileIdentity> RunPlanner::fileAt(const std::string& name) {
 PlannedStep RunPlanner::step(std::string_view oldName, std::string_view newName) {
     std::string from(oldName);
     std::string to(newName);
-    PlannedStep planned{StepOutcome::renamed, fileAt(from)};
+    PlannedStep planned{KeptReason::none, fileAt(from)};
     if (!planned.file) {
-        planned.outcome = StepOutcome::oldNameGone;
+        planned.kept = KeptReason::gone;
         return planned;
     }
-    if (from == to) {
-        planned.outcome = StepOutcome::nameUnchanged;
+    if (oldName == newName) {
+        planned.kept = KeptReason::unchanged;
+        return planned;
+    }
+    if (overNameLimit(volume_, newName)) {
+        planned.kept = KeptReason::tooLong;
+        return planned;
+    }
+    if (refusesName(volume_, newName)) {
+        planned.kept = KeptReason::refused;
         return planned;
     }
     // A volume that ignores case finds the file itself under its new spelling; the move
     // then only changes the spelling.
     if (const auto target = fileAt(to); target && target != planned.file) {
-        planned.outcome = StepOutcome::nameTaken;
+        planned.kept = KeptReason::taken;
         return planned;
     }
-    remember(std::move(to), planned.file);
+    // The old name goes first: on a volume that folds case both may be one name.
     remember(std::move(from), std::nullopt);
+    remember(std::move(to), planned.file);
     return planned;
 }
 
 void RunPlanner::remember(std::string name, std::optional<FileIdentity> file) {
     if (!recurs_ || recurs_(name)) {
-        moved_.insert_or_assign(std::move(name), file);
+        moved_.insert_or_assign(folds() ? foldedName(volume_, name) : std::move(name), file);
     }
 }
 

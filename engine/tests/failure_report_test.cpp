@@ -1,5 +1,6 @@
 #include "engine/fs/failure.hpp"
 #include "engine/run/failure_report.hpp"
+#include "engine/run/run_outcome.hpp"
 #include "engine/tests/support/run_fixture.hpp"
 
 #include <cerrno>
@@ -63,40 +64,100 @@ TEST(FailureReport, ReadingTheRecordClearsIt) {
     EXPECT_FALSE(takeFailureReport(record));
 }
 
+// The one report of files that kept their names, for a run and for an undo: a sentence a
+// reason, the first three named, the undo's count first and its way to try again last.
 TEST(FailureReport, TellsWhichFilesKeptTheirNamesAndWhy) {
-    const KeptName taken1{"IMG_1.JPG", "Holiday-1.jpg", Failure::exists};
-    const KeptName taken2{"IMG_2.JPG", "Holiday-2.jpg", Failure::exists};
-    const KeptName gone{"a.txt", "2-a.txt", Failure::notFound};
-    const KeptName refused{"b", "x|b", static_cast<Failure>(1005)};
-    const KeptName unchanged{"c.txt", "c.txt", Failure::exists};
+    const KeptName taken1{"IMG_1.JPG", "Holiday-1.jpg", KeptReason::taken, Failure::exists};
+    const KeptName taken2{"IMG_2.JPG", "Holiday-2.jpg", KeptReason::taken, Failure::exists};
+    const KeptName gone{"a.txt", "2-a.txt", KeptReason::gone, Failure::notFound};
+    const KeptName refused{"b", "x|b", KeptReason::refused, static_cast<Failure>(1005)};
+    const KeptName unchanged{"c.txt", "c.txt", KeptReason::unchanged, Failure::exists};
+    const KeptName tooLong{"d", "d-long", KeptReason::tooLong};
+    const std::string retry =
+        "\nOnce those names are free, the same undo or redo again gives back the rest.";
     struct Case {
         const char* name;
+        bool givesBack;
+        std::size_t moved;
         std::vector<KeptName> kept;
         std::optional<std::string> report;
+        std::string count;
     };
     const Case cases[] = {
-        {"all renamed", {}, std::nullopt},
+        {"all renamed", false, 3, {}, std::nullopt, "3 renamed"},
         {"one taken",
+         false,
+         0,
          {taken1},
-         "1 file kept its name because the new name was taken: IMG_1.JPG → Holiday-1.jpg"},
+         "1 file kept its name because the new name was taken: IMG_1.JPG → Holiday-1.jpg",
+         "0 renamed, 1 kept its name"},
         {"the first three named, the rest counted",
+         false,
+         1,
          {taken1, taken2, taken1, taken2},
          "4 files kept their names because the new name was taken: IMG_1.JPG → "
          "Holiday-1.jpg, IMG_2.JPG → Holiday-2.jpg, IMG_1.JPG → Holiday-1.jpg, "
-         "…"},
+         "…",
+         "1 renamed, 4 kept their names"},
         {"one sentence per reason, taken first",
-         {refused, gone, taken1},
+         false,
+         2,
+         {refused, gone, taken1, tooLong},
          "1 file kept its name because the new name was taken: IMG_1.JPG → Holiday-1.jpg\n"
          "1 file kept its name because the file was no longer there: a.txt → 2-a.txt\n"
-         "1 file kept its name because the new name could not be given: b → x|b"},
+         "1 file kept its name because the new name was too long for the volume: d → d-long\n"
+         "1 file kept its name because the new name could not be given: b → x|b",
+         "2 renamed, 4 kept their names"},
         {"a name the pattern leaves as it was",
+         false,
+         0,
          {unchanged},
-         "1 file kept its name because the pattern gives the old name: c.txt → c.txt"},
+         "1 file kept its name because the pattern gives the old name: c.txt → c.txt",
+         "0 renamed, 1 kept its name"},
+        {"an undo that gave every name back",
+         true,
+         1,
+         {},
+         std::nullopt,
+         "1 file has its old name back"},
+        {"an undo that could not give two back",
+         true,
+         5,
+         {taken2, refused},
+         "5 files have their old names back, 2 could not.\n"
+         "1 file could not be given back its old name because the old name was taken: "
+         "IMG_2.JPG → Holiday-2.jpg\n"
+         "1 file could not be given back its old name because the old name could not be "
+         "given: b → x|b" +
+             retry,
+         "5 files have their old names back, 2 could not"},
+        {"an undo that gave none back",
+         true,
+         0,
+         {gone, gone},
+         "0 files have their old names back, 2 could not.\n"
+         "2 files could not be given back their old names because the file was no longer "
+         "there: a.txt → 2-a.txt, a.txt → 2-a.txt" +
+             retry,
+         "0 files have their old names back, 2 could not"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(keptNamesReport(c.kept), c.report);
+        RunOutcome outcome;
+        outcome.ran = true;
+        outcome.kind = c.givesBack ? RunKind::undo : RunKind::rename;
+        outcome.moved = c.moved;
+        outcome.keptNames = c.kept;
+        EXPECT_EQ(keptNamesReport(outcome), c.report);
+        EXPECT_EQ(countSentence(outcome), c.count);
     }
+}
+
+TEST(FailureReport, TellsAFailedMoveByItsReason) {
+    EXPECT_EQ(keptReasonOf("a", "a", Failure::exists), KeptReason::unchanged);
+    EXPECT_EQ(keptReasonOf("a", "b", Failure::exists), KeptReason::taken);
+    EXPECT_EQ(keptReasonOf("a", "b", Failure::notFound), KeptReason::gone);
+    EXPECT_EQ(keptReasonOf("a", "b", Failure::badName), KeptReason::refused);
 }
 
 } // namespace

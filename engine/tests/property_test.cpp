@@ -130,13 +130,15 @@ Expected model(const Scenario& scenario) {
         }
     }
     const PreparedPattern pattern = preparePattern(host.pattern);
+    // The model counts for itself: the running number moves on after every selected line
+    // of a numbering pattern.
     std::int32_t counter = host.start;
     for (std::size_t i = 0; i < host.lines.size(); ++i) {
         if (!host.selected[i]) {
             continue;
         }
         const std::string& name = host.lines[i];
-        const RenameResult result = applyRule(pattern, name, counter);
+        const RenameResult result = nameOfLine(pattern, counter, 0, name);
         expected.statusLines.push_back(" RENAME " + name + "to : " + result.newName);
         if (expected.files.contains(name) && !expected.files.contains(result.newName) &&
             !taken.contains(result.newName)) {

@@ -69,7 +69,7 @@ TEST_F(Race, FilesCreatedDuringTheRunAreNeverReplaced) {
         // The intruder got in between when a name it claimed was one the run then tried.
         const bool met =
             std::any_of(outcome.keptNames.begin(), outcome.keptNames.end(),
-                        [](const KeptName& kept) { return kept.why == Failure::exists; });
+                        [](const KeptName& kept) { return kept.failure == Failure::exists; });
         roundsMet += met ? 1 : 0;
     }
     RecordProperty("roundsMet", roundsMet);

@@ -8,7 +8,7 @@ namespace {
 struct RuleCase {
     const char* pattern;
     const char* oldName;
-    std::int32_t counter;
+    std::int32_t counter; // the line's running number: the start number for its first line
     const char* newName;
     bool advances;
 };
@@ -88,9 +88,28 @@ constexpr RuleCase ruleCases[] = {
 TEST(RenameRule, GivesEachFormItsName) {
     for (const RuleCase& c : ruleCases) {
         SCOPED_TRACE(std::string(c.pattern) + " on " + c.oldName);
-        const RenameResult result = applyRule(preparePattern(c.pattern), c.oldName, c.counter);
+        const RenameResult result = nameOfLine(preparePattern(c.pattern), c.counter, 0, c.oldName);
         EXPECT_EQ(result.newName, c.newName);
         EXPECT_EQ(result.counterAdvances, c.advances);
+    }
+}
+
+// A line's number is the start number plus its place among the selected lines, for every
+// numbering form; the other forms number nothing, wherever the line stands.
+TEST(RenameRule, NumbersALineByItsPlace) {
+    for (const RuleCase& c : ruleCases) {
+        SCOPED_TRACE(std::string(c.pattern) + " on " + c.oldName);
+        const PreparedPattern pattern = preparePattern(c.pattern);
+        for (const std::size_t index : {std::size_t{1}, std::size_t{4}}) {
+            const std::int32_t start = c.counter - static_cast<std::int32_t>(index);
+            const RenameResult result = nameOfLine(pattern, start, index, c.oldName);
+            if (c.advances) {
+                EXPECT_EQ(result.newName, c.newName);
+            } else {
+                EXPECT_EQ(result.newName, nameOfLine(pattern, 1, 0, c.oldName).newName);
+            }
+            EXPECT_EQ(result.counterAdvances, c.advances);
+        }
     }
 }
 
@@ -122,7 +141,7 @@ TEST(RenameRule, PreparesCleanedPatternAndLiteralPart) {
 
 TEST(RenameRule, NeverPutsNulIntoAName) {
     const std::string pattern("a\0#", 3);
-    EXPECT_EQ(applyRule(preparePattern(pattern), "photo.jpg", 7).newName, "a 7.jpg");
+    EXPECT_EQ(nameOfLine(preparePattern(pattern), 7, 0, "photo.jpg").newName, "a 7.jpg");
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "engine/tests/support/run_fixture.hpp"
 #include "engine/tests/support/temp_folder.hpp"
 
+#include "engine/rule/rename_rule.hpp"
+
+#include <array>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -28,6 +31,52 @@ TEST_F(RenameRun, NumbersInListOrderAndReportsEachStep) {
                                                      "status now", "ok on", "folders", "files"}));
 }
 
+// The run's names on disk are the rule's: each of the thirteen forms over three lines
+// from 7, with a line between them that is not selected and so takes no number.
+TEST_F(RenameRun, GivesEveryFormsNamesOnDisk) {
+    struct Case {
+        const char* pattern;
+        std::array<const char*, 3> newNames; // of photo.jpg, README, a.tar.gz
+    };
+    constexpr Case cases[] = {
+        {"*ab", {"photoab.jpg", "abREADME", "aab.tar.gz"}},
+        {"ab*", {"abphoto.jpg", "abREADME", "aba.tar.gz"}},
+        {"#", {"7.jpg", "8", "9.gz"}},
+        {"#ab", {"7ab.jpg", "8ab", "9ab.gz"}},
+        {"ab#", {"ab7.jpg", "ab8", "ab9.gz"}},
+        {"*#", {"photo7.jpg", "8README", "a9.tar.gz"}},
+        {"*#ab", {"photo7ab.jpg", "ab8README", "a9ab.tar.gz"}},
+        {"*ab#", {"photoab7.jpg", "8abREADME", "aab9.tar.gz"}},
+        {"ab*#", {"abphoto7.jpg", "8abREADME", "aba9.tar.gz"}},
+        {"ab#*", {"ab7photo.jpg", "ab8README", "ab9a.tar.gz"}},
+        {"#*", {"7photo.jpg", "8README", "9a.tar.gz"}},
+        {"#*ab", {"7photoab.jpg", "8abREADME", "9aab.tar.gz"}},
+        {"#-*", {"7-photo.jpg", "8-README", "9-a.tar.gz"}},
+    };
+    const std::array<std::string, 3> oldNames{"photo.jpg", "README", "a.tar.gz"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        const std::string work = std::string("form ") + c.pattern;
+        std::filesystem::create_directory(work);
+        const test::InFolder inWork(work);
+        createFiles({oldNames[0], oldNames[1], oldNames[2], "skipped"});
+        host.lines = {oldNames[0], "skipped", oldNames[1], oldNames[2]};
+        host.selected = {true, false, true, true};
+        host.pattern = c.pattern;
+        host.start = 7;
+        host.statusLines.clear();
+        run();
+        const PreparedPattern pattern = preparePattern(c.pattern);
+        for (std::size_t index = 0; index < oldNames.size(); ++index) {
+            EXPECT_EQ(readFile(c.newNames[index]), oldNames[index]);
+            EXPECT_EQ(nameOfLine(pattern, 7, index, oldNames[index]).newName, c.newNames[index]);
+            EXPECT_EQ(host.statusLines.at(index),
+                      " RENAME " + oldNames[index] + "to : " + c.newNames[index]);
+        }
+        EXPECT_EQ(readFile("skipped"), "skipped");
+    }
+}
+
 TEST_F(RenameRun, NeverReplacesAndStillAdvancesTheCounter) {
     test::writeFile("1.txt", "one");
     test::writeFile("2.txt", "two");
@@ -43,7 +92,9 @@ TEST_F(RenameRun, NeverReplacesAndStillAdvancesTheCounter) {
     ASSERT_EQ(outcome.keptNames.size(), 1U);
     EXPECT_EQ(outcome.keptNames[0].oldName, "1.txt");
     EXPECT_EQ(outcome.keptNames[0].newName, "2.txt");
-    EXPECT_EQ(outcome.keptNames[0].why, Failure::exists);
+    EXPECT_EQ(outcome.keptNames[0].failure, Failure::exists);
+    EXPECT_EQ(outcome.keptNames[0].reason, KeptReason::taken);
+    EXPECT_EQ(outcome.moved, 1U);
 }
 
 TEST_F(RenameRun, RenamesALineListedTwiceOnceAndCountsBoth) {
@@ -56,7 +107,8 @@ TEST_F(RenameRun, RenamesALineListedTwiceOnceAndCountsBoth) {
     // The second line's file had gone by its turn.
     ASSERT_EQ(outcome.keptNames.size(), 1U);
     EXPECT_EQ(outcome.keptNames[0].newName, "2-a.txt");
-    EXPECT_EQ(outcome.keptNames[0].why, Failure::notFound);
+    EXPECT_EQ(outcome.keptNames[0].failure, Failure::notFound);
+    EXPECT_EQ(outcome.keptNames[0].reason, KeptReason::gone);
 }
 
 TEST_F(RenameRun, LeavesAFolderInTheWayAlone) {

@@ -31,7 +31,7 @@ protected:
     }
 
     void run() { (void)runRename(host, posix, test::germanClock, {14, 5, 9}); }
-    UndoOutcome undo(JournalKind kind = JournalKind::rename) {
+    RunOutcome undo(JournalKind kind = JournalKind::rename) {
         host.statusLines.clear();
         host.events.clear();
         return runUndo(host, posix, host.journals, kind);
@@ -51,11 +51,12 @@ TEST_F(Undo, GivesEveryNameBackLastFirstAndLeavesTheBackupAlone) {
     ASSERT_TRUE(exists("3-c.txt"));
     const auto backup = filesIn(test::backupFolder);
 
-    const UndoOutcome outcome = undo();
+    const RunOutcome outcome = undo();
     EXPECT_TRUE(outcome.ran);
-    EXPECT_EQ(outcome.givenBack, 3u);
-    EXPECT_TRUE(outcome.kept.empty());
-    EXPECT_EQ(undoReport(outcome), "");
+    EXPECT_EQ(outcome.moved, 3u);
+    EXPECT_TRUE(outcome.keptNames.empty());
+    EXPECT_EQ(keptNamesReport(outcome), std::nullopt);
+    EXPECT_EQ(countSentence(outcome), "3 files have their old names back");
     EXPECT_EQ(filesIn("."), before);
     EXPECT_EQ(filesIn(test::backupFolder), backup);
     EXPECT_EQ(host.statusLines,
@@ -76,10 +77,10 @@ TEST_F(Undo, IsItselfUndoneByRedo) {
     EXPECT_TRUE(host.events.empty());
     ASSERT_TRUE(undo().ran);
     EXPECT_FALSE(undo().ran);
-    EXPECT_EQ(undo(JournalKind::undo).givenBack, 2u);
+    EXPECT_EQ(undo(JournalKind::undo).moved, 2u);
     EXPECT_EQ(filesIn("."), renamed);
     EXPECT_EQ(host.statusLines.front(), " RENAME a.txtto : 1-a.txt");
-    EXPECT_EQ(undo().givenBack, 2u);
+    EXPECT_EQ(undo().moved, 2u);
     EXPECT_TRUE(exists("a.txt") && exists("b.txt"));
 }
 
@@ -88,15 +89,18 @@ TEST_F(Undo, NeverReplacesAFileThatTookAnOldNameAndSaysSo) {
     host.selectAll({"a.txt", "b.txt"});
     run();
     test::writeFile("a.txt", "newcomer");
-    const UndoOutcome outcome = undo();
-    EXPECT_EQ(outcome.givenBack, 1u);
-    ASSERT_EQ(outcome.kept.size(), 1u);
-    EXPECT_EQ(outcome.kept[0].reason, KeptReason::nameTaken);
+    const RunOutcome outcome = undo();
+    EXPECT_EQ(outcome.moved, 1u);
+    ASSERT_EQ(outcome.keptNames.size(), 1u);
+    EXPECT_EQ(outcome.keptNames[0].reason, KeptReason::taken);
     EXPECT_EQ(readFile("a.txt"), "newcomer");
     EXPECT_EQ(readFile("1-a.txt"), "a.txt");
     EXPECT_EQ(readFile("b.txt"), "b.txt");
-    EXPECT_EQ(undoReport(outcome), "1 file could not be given back its old name: "
-                                   "1-a.txt \xe2\x86\x92 a.txt (the old name is taken now)");
+    EXPECT_EQ(keptNamesReport(outcome),
+              "1 file has its old name back, 1 could not.\n"
+              "1 file could not be given back its old name because the old name was taken: "
+              "1-a.txt \u2192 a.txt\n"
+              "Once those names are free, the same undo or redo again gives back the rest.");
 }
 
 TEST_F(Undo, LeavesFilesThatAreGoneOrNoLongerTheRunsAndSaysSo) {
@@ -107,12 +111,12 @@ TEST_F(Undo, LeavesFilesThatAreGoneOrNoLongerTheRunsAndSaysSo) {
     // Another file under the name the run gave: not the file the run renamed.
     std::filesystem::rename("2-b.txt", "b-moved.txt");
     test::writeFile("2-b.txt", "impostor");
-    const UndoOutcome outcome = undo();
-    EXPECT_EQ(outcome.givenBack, 1u);
-    ASSERT_EQ(outcome.kept.size(), 2u);
-    EXPECT_EQ(outcome.kept[0].reason, KeptReason::fileGone);
-    EXPECT_EQ(outcome.kept[0].name, "2-b.txt");
-    EXPECT_EQ(outcome.kept[1].name, "1-a.txt");
+    const RunOutcome outcome = undo();
+    EXPECT_EQ(outcome.moved, 1u);
+    ASSERT_EQ(outcome.keptNames.size(), 2u);
+    EXPECT_EQ(outcome.keptNames[0].reason, KeptReason::gone);
+    EXPECT_EQ(outcome.keptNames[0].oldName, "2-b.txt");
+    EXPECT_EQ(outcome.keptNames[1].oldName, "1-a.txt");
     EXPECT_EQ(readFile("2-b.txt"), "impostor");
     EXPECT_FALSE(exists("b.txt"));
     EXPECT_EQ(readFile("c.txt"), "c.txt");
@@ -126,9 +130,9 @@ TEST_F(Undo, GivesBackExactlyWhatAHalfDoneRunRenamed) {
     host.selectAll({"a.txt", "b.txt", "c.txt"});
     run();
     std::filesystem::rename("3-c.txt", "c.txt"); // as though the run had ended before c.txt
-    const UndoOutcome outcome = undo();
-    EXPECT_EQ(outcome.givenBack, 2u);
-    EXPECT_TRUE(outcome.kept.empty());
+    const RunOutcome outcome = undo();
+    EXPECT_EQ(outcome.moved, 2u);
+    EXPECT_TRUE(outcome.keptNames.empty());
     EXPECT_EQ(filesIn("."), before);
 }
 
@@ -139,7 +143,7 @@ TEST_F(Undo, FollowsTheFolderWhenItWasRenamed) {
     std::filesystem::current_path("..");
     std::filesystem::rename("work", "moved");
     std::filesystem::current_path("moved");
-    EXPECT_EQ(undo().givenBack, 1u);
+    EXPECT_EQ(undo().moved, 1u);
     EXPECT_EQ(readFile("a.txt"), "a.txt");
 }
 
@@ -155,9 +159,9 @@ TEST_F(Undo, UndoesAChainInTheRunsOrderAndSkipsWhatTheRunCouldNotMove) {
     run();
     ASSERT_EQ(readFile("2"), "zed");
     ASSERT_EQ(readFile("3.txt"), "x");
-    const UndoOutcome outcome = undo();
-    EXPECT_EQ(outcome.givenBack, 3u);
-    EXPECT_TRUE(outcome.kept.empty());
+    const RunOutcome outcome = undo();
+    EXPECT_EQ(outcome.moved, 3u);
+    EXPECT_TRUE(outcome.keptNames.empty());
     EXPECT_EQ(filesIn("."), before);
 }
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/fs/file_system.hpp"
+#include "engine/run/run_host.hpp"
+#include "engine/run/run_outcome.hpp"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tondril {
+
+// One move of a run: the name a file has, and the name it is to get.
+struct Move {
+    std::string_view from;
+    std::string to;
+};
+
+// The frame of every run of moves, a rename or an undo: OK off and the busy cursor, the
+// file steps (on the host's thread for them), the cursor back, " DONE", OK on and both
+// lists read again. After a failed copy the file list keeps its lines, so the names the
+// box speaks of are still to be seen; when the folder cannot be entered again, the list's
+// own box has told what went wrong and the failure report goes.
+void runInFrame(RunHost& host, RunOutcome& outcome, const std::function<void()>& fileSteps);
+
+// Makes count moves in order, moveAt(i) giving the i-th, each in the status line. A failed
+// move leaves its file under the name it has; the run goes on and records it.
+void moveAll(RunHost& host, FileSystem& fileSystem, std::size_t count,
+             const std::function<Move(std::size_t)>& moveAt, RunOutcome& outcome);
+
+} // namespace tondril
