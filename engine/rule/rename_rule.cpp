@@ -16,26 +16,26 @@ std::size_t firstPlace(std::string_view text, char c) {
     return index == std::string_view::npos ? 0 : index + 1;
 }
 
-RenameForm chooseForm(std::size_t hash, std::size_t star, std::size_t length) {
-    if (hash == 0) {
-        return star == 1 ? RenameForm::A : RenameForm::B;
+RenameForm chooseForm(std::size_t numberPlace, std::size_t namePlace, std::size_t length) {
+    if (numberPlace == 0) {
+        return namePlace == 1 ? RenameForm::A : RenameForm::B;
     }
-    if (star == 0) {
-        if (hash == 1) {
+    if (namePlace == 0) {
+        if (numberPlace == 1) {
             return length <= 1 ? RenameForm::C : RenameForm::D;
         }
         return RenameForm::E;
     }
-    if (hash >= 2) {
-        if (star == 1) {
-            if (hash == 2) {
+    if (numberPlace >= 2) {
+        if (namePlace == 1) {
+            if (numberPlace == 2) {
                 return length <= 2 ? RenameForm::F : RenameForm::G;
             }
             return RenameForm::H;
         }
-        return star < hash ? RenameForm::I : RenameForm::J;
+        return namePlace < numberPlace ? RenameForm::I : RenameForm::J;
     }
-    if (star == 2) {
+    if (namePlace == 2) {
         return length <= 2 ? RenameForm::K : RenameForm::L;
     }
     return RenameForm::M;
@@ -112,9 +112,9 @@ PreparedPattern preparePattern(std::string_view pattern) {
     std::remove_copy_if(prepared.cleaned.begin(), prepared.cleaned.end(),
                         std::back_inserter(prepared.literal),
                         [](char c) { return c == '#' || c == '*'; });
-    prepared.hash = firstPlace(prepared.cleaned, '#');
-    prepared.star = firstPlace(prepared.cleaned, '*');
-    prepared.form = chooseForm(prepared.hash, prepared.star, prepared.cleaned.size());
+    prepared.numberPlace = firstPlace(prepared.cleaned, '#');
+    prepared.namePlace = firstPlace(prepared.cleaned, '*');
+    prepared.form = chooseForm(prepared.numberPlace, prepared.namePlace, prepared.cleaned.size());
     return prepared;
 }
 

@@ -29,10 +29,10 @@ enum class RenameForm {
 
 // A rename pattern made ready once per run.
 struct PreparedPattern {
-    std::string cleaned;  // the pattern with . ; , : / \ (and NUL) turned into spaces
-    std::string literal;  // the cleaned pattern without any "#" or "*"
-    std::size_t hash = 0; // 1-based place of the first "#", 0 when there is none
-    std::size_t star = 0; // 1-based place of the first "*", 0 when there is none
+    std::string cleaned;         // the pattern with . ; , : / \ (and NUL) turned into spaces
+    std::string literal;         // the cleaned pattern without any "#" or "*"
+    std::size_t numberPlace = 0; // 1-based place of the first "#", 0 when there is none
+    std::size_t namePlace = 0;   // 1-based place of the first "*", 0 when there is none
     RenameForm form = RenameForm::B;
 };
 

@@ -135,8 +135,8 @@ TEST(RenameRule, PreparesCleanedPatternAndLiteralPart) {
     const PreparedPattern prepared = preparePattern("a.#b*;#");
     EXPECT_EQ(prepared.cleaned, "a #b* #");
     EXPECT_EQ(prepared.literal, "a b ");
-    EXPECT_EQ(prepared.hash, 3u);
-    EXPECT_EQ(prepared.star, 5u);
+    EXPECT_EQ(prepared.numberPlace, 3u);
+    EXPECT_EQ(prepared.namePlace, 5u);
 }
 
 TEST(RenameRule, NeverPutsNulIntoAName) {

@@ -7,7 +7,7 @@
 namespace tondril {
 namespace {
 
-TEST(Wildcard, MatchesLikeTheFileSystemDid) {
+TEST(Wildcard, MatchesAnyRunOneCharacterAndCaseIgnored) {
     struct Case {
         const char* pattern;
         const char* name;
