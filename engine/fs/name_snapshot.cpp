@@ -14,8 +14,9 @@ std::uint64_t nameHash(std::string_view name) {
     return std::hash<std::string_view>{}(name);
 }
 
-NameSnapshot NameSnapshot::ofCurrentFolder() {
+NameSnapshot NameSnapshot::ofCurrentFolder(std::size_t expected) {
     NameSnapshot snapshot;
+    snapshot.entries_.reserve(expected + 16); // with ".", ".." and a few more
     std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir("."), ::closedir);
     struct stat status {};
     if (!folder || ::fstat(::dirfd(folder.get()), &status) != 0) {
@@ -26,6 +27,13 @@ NameSnapshot NameSnapshot::ofCurrentFolder() {
     errno = 0;
     while (const dirent* entry = ::readdir(folder.get())) {
         snapshot.entries_.emplace_back(nameHash(entry->d_name), entry->d_ino);
+        struct stat linkStatus {};
+        if (entry->d_type == DT_LNK || (entry->d_type == DT_UNKNOWN &&
+                                        ::fstatat(::dirfd(folder.get()), entry->d_name, &linkStatus,
+                                                  AT_SYMLINK_NOFOLLOW) == 0 &&
+                                        S_ISLNK(linkStatus.st_mode))) {
+            snapshot.links_.push_back(entry->d_ino);
+        }
         // One regular file shows whether the listing's numbers are the files' own.
         if (!checked && entry->d_type == DT_REG) {
             checked = true;
@@ -38,6 +46,7 @@ NameSnapshot NameSnapshot::ofCurrentFolder() {
     }
     snapshot.complete_ = errno == 0;
     std::sort(snapshot.entries_.begin(), snapshot.entries_.end());
+    std::sort(snapshot.links_.begin(), snapshot.links_.end());
     return snapshot;
 }
 
@@ -58,6 +67,14 @@ NameSnapshot::Sighting NameSnapshot::look(std::string_view name) const {
         return {};
     }
     return {Sighting::seen, {device_, first->second}};
+}
+
+} // namespace tondril
+
+namespace tondril {
+
+bool NameSnapshot::isLink(FileIdentity file) const {
+    return file.device == device_ && std::binary_search(links_.begin(), links_.end(), file.inode);
 }
 
 } // namespace tondril

@@ -16,16 +16,20 @@ namespace tondril {
 class NameSnapshot {
 public:
     // The current folder's entries; when it cannot be read, every name is to be looked up.
-    [[nodiscard]] static NameSnapshot ofCurrentFolder();
+    // expected: about how many entries there are, so that room is made once.
+    [[nodiscard]] static NameSnapshot ofCurrentFolder(std::size_t expected = 0);
 
     struct Sighting {
         enum State { free, seen, unknown } state = unknown; // unknown: look on disk
         FileIdentity file;                                  // for seen
     };
     [[nodiscard]] Sighting look(std::string_view name) const;
+    // Whether the file seen is a symbolic link; a link that is named by no entry is none.
+    [[nodiscard]] bool isLink(FileIdentity file) const;
 
 private:
     std::vector<std::pair<std::uint64_t, std::uint64_t>> entries_; // hash and inode, sorted
+    std::vector<std::uint64_t> links_; // the inode numbers of the links, sorted: few
     std::uint64_t device_ = 0;
     bool complete_ = false;
     // Whether the listing's inode numbers are the files' own, as a look on disk would give

@@ -1,5 +1,6 @@
 #include "engine/journal/rename_journal.hpp"
 
+#include "engine/fs/file_identity.hpp"
 #include "engine/fs/name_snapshot.hpp"
 #include "engine/journal/run_journal.hpp"
 #include "engine/run/run_plan.hpp"
@@ -9,16 +10,22 @@
 namespace tondril {
 namespace {
 
-// The hashes of every old and new name of the run, sorted: a name met once in the whole
-// run can never be met again, so the planner need not remember it.
-std::vector<std::uint64_t> namesOfTheRun(const PreparedPattern& pattern, std::int32_t counter,
+// Half a name's hash: enough to tell nearly every name met once in the run, and a name
+// taken for met twice is only remembered for nothing.
+std::uint32_t shortHash(std::string_view name) {
+    return static_cast<std::uint32_t>(nameHash(name) >> 32);
+}
+
+// The short hashes of every old and new name of the run, sorted: a name met once in the
+// whole run can never be met again, so the planner need not remember it.
+std::vector<std::uint32_t> namesOfTheRun(const PreparedPattern& pattern, std::int32_t counter,
                                          std::span<const std::string_view> names) {
-    std::vector<std::uint64_t> hashes;
+    std::vector<std::uint32_t> hashes;
     hashes.reserve(2 * names.size());
     for (const std::string_view oldName : names) {
         const RenameResult result = applyRule(pattern, oldName, counter);
-        hashes.push_back(nameHash(oldName));
-        hashes.push_back(nameHash(result.newName));
+        hashes.push_back(shortHash(oldName));
+        hashes.push_back(shortHash(result.newName));
         counter += result.counterAdvances ? 1 : 0;
     }
     std::sort(hashes.begin(), hashes.end());
@@ -27,18 +34,19 @@ std::vector<std::uint64_t> namesOfTheRun(const PreparedPattern& pattern, std::in
 
 } // namespace
 
-Failure journalRenames(const std::string& stateFolder, const PreparedPattern& pattern,
-                       std::int32_t startNumber, std::span<const std::string_view> names) {
-    if (stateFolder.empty()) {
-        return Failure::none;
+std::optional<JournalFailure> journalRenames(const StateFolder& state, const WorkFolder& work,
+                                             const PreparedPattern& pattern,
+                                             std::int32_t startNumber,
+                                             std::span<const std::string_view> names) {
+    if (!state.usable()) {
+        return state.failure();
     }
-    const std::optional<WorkFolder> folder = currentWorkFolder();
-    if (!folder) {
-        return lastFailure();
-    }
-    const std::vector<std::uint64_t> runNames = namesOfTheRun(pattern, startNumber, names);
+    const RunJournal header{JournalKind::rename, work.path, work.identity, {}, work.born,
+                            fileClockNow(),      {}};
+    const std::vector<std::uint32_t> runNames = namesOfTheRun(pattern, startNumber, names);
     // One read of the folder answers for the names of the run as they are before it.
-    const NameSnapshot onDisk = NameSnapshot::ofCurrentFolder();
+    const NameSnapshot onDisk = NameSnapshot::ofCurrentFolder(names.size());
+    std::vector<FileIdentity> linksLookedUp;
     RunPlanner planner(
         [&](const std::string& name) -> std::optional<FileIdentity> {
             const NameSnapshot::Sighting sighting = onDisk.look(name);
@@ -50,15 +58,19 @@ Failure journalRenames(const std::string& stateFolder, const PreparedPattern& pa
             case NameSnapshot::Sighting::unknown:
                 break;
             }
-            return identityOf(name);
+            const std::optional<FileMarks> marks = marksOf(name);
+            if (marks && marks->link) {
+                linksLookedUp.push_back(marks->identity);
+            }
+            return marks ? std::optional<FileIdentity>(marks->identity) : std::nullopt;
         },
         [&](std::string_view name) {
             const auto [first, last] =
-                std::equal_range(runNames.begin(), runNames.end(), nameHash(name));
+                std::equal_range(runNames.begin(), runNames.end(), shortHash(name));
             return last - first > 1;
         });
-    JournalWriter journal(stateFolder, JournalKind::rename, folder->path, folder->identity,
-                          folder->born);
+    // The older journal can never stand for this run: it goes at once, which spares a flush.
+    JournalWriter journal(state, header, false);
     std::int32_t counter = startNumber;
     for (const std::string_view oldName : names) {
         const RenameResult result = applyRule(pattern, oldName, counter);
@@ -66,11 +78,17 @@ Failure journalRenames(const std::string& stateFolder, const PreparedPattern& pa
         // A move foreseen to fail is kept too: should the name be free by its turn after
         // all, the move is made and must be undone.
         if (step.outcome == StepOutcome::renamed || step.outcome == StepOutcome::nameTaken) {
-            journal.add(oldName, result.newName, *step.file);
+            const bool link = onDisk.isLink(*step.file) ||
+                              std::find(linksLookedUp.begin(), linksLookedUp.end(), *step.file) !=
+                                  linksLookedUp.end();
+            journal.add({std::string(oldName), result.newName, *step.file, link});
         }
         counter += result.counterAdvances ? 1 : 0;
     }
-    return journal.finish();
+    if (const Failure failure = journal.finish(); failure != Failure::none) {
+        return state.unwritable(failure);
+    }
+    return std::nullopt;
 }
 
 } // namespace tondril

@@ -64,12 +64,23 @@ RunOutcome runRename(RunHost& host, FileSystem& fileSystem, const TimeSettings& 
         const std::string journals = host.journalFolder();
         FailureRecord record;
         host.runFileSteps([&] {
+            const std::optional<WorkFolder> work = currentWorkFolder();
+            // Held until the run ends: a second run in the folder is refused meanwhile.
+            const StateFolder state = work && !journals.empty()
+                                          ? StateFolder::forRun(fileSystem, journals, *work)
+                                          : StateFolder(fileSystem, {});
+            if (state.busy()) {
+                outcome.journalFailure = state.failure();
+                return;
+            }
             if (backup) {
                 makeBackup(host, fileSystem, record, folderName, names);
             }
             // Complete before the first move; a run whose journal cannot be written still
             // renames.
-            (void)journalRenames(journals, pattern, startNumber, names);
+            if (work) {
+                outcome.journalFailure = journalRenames(state, *work, pattern, startNumber, names);
+            }
             renameAll(host, fileSystem, pattern, startNumber, names, outcome.keptNames);
         });
         outcome.failureReport = takeFailureReport(record);

@@ -2,6 +2,7 @@
 
 #include "engine/backup/time_text.hpp"
 #include "engine/fs/file_system.hpp"
+#include "engine/journal/state_folder.hpp"
 #include "engine/run/failure_report.hpp"
 #include "engine/run/run_host.hpp"
 
@@ -18,6 +19,9 @@ struct RunOutcome {
     std::optional<std::string> failureReport;
     // The selected files whose move failed, in run order.
     std::vector<KeptName> keptNames;
+    // Why the run cannot be undone; busy when another run renames in the folder, and this
+    // one renamed nothing.
+    std::optional<JournalFailure> journalFailure;
 };
 
 // What pressing OK does: back up the selected files unless the backup is off, rename

@@ -1,5 +1,7 @@
 #include "engine/run/undo_run.hpp"
 
+#include "engine/journal/state_folder.hpp"
+#include "engine/journal/undo_journal.hpp"
 #include "engine/run/failure_report.hpp"
 #include "engine/run/run_plan.hpp"
 
@@ -8,28 +10,32 @@ namespace {
 
 constexpr std::size_t namedInReport = 5;
 
-JournalKind opposite(JournalKind kind) {
-    return kind == JournalKind::rename ? JournalKind::undo : JournalKind::rename;
-}
-
 // The undo's own moves, last first, each of a file still under the name the run gave it.
-// Files that never moved are left out; files that are gone are kept with their reason.
+// Files that never moved are left out; files that are gone, and files under the name the
+// run gave that are not the file it renamed, are kept with their reason.
 std::vector<JournalEntry> movesBack(const RunJournal& journal, std::vector<KeptFile>& kept) {
     std::vector<JournalEntry> moves;
-    RunPlanner planner;
+    RunFiles files(journal);
+    RunPlanner planner([&](const std::string& name) { return files.lookup(name); });
     for (auto entry = journal.entries.rbegin(); entry != journal.entries.rend(); ++entry) {
-        if (planner.fileAt(entry->newName) == entry->file) {
+        const std::optional<FileIdentity> there = planner.fileAt(entry->newName);
+        if (there == entry->file && files.isRunsFile(*entry)) {
             (void)planner.step(entry->newName, entry->oldName);
-            moves.push_back({entry->newName, entry->oldName, entry->file});
-        } else if (planner.fileAt(entry->oldName) != entry->file) {
-            kept.push_back({entry->newName, entry->oldName, KeptReason::fileGone});
+            moves.push_back({entry->newName, entry->oldName, entry->file, entry->link});
+        } else if (planner.fileAt(entry->oldName) == entry->file) {
+            continue; // never moved
+        } else {
+            kept.push_back({entry->newName, entry->oldName,
+                            there ? KeptReason::notTheRunsFile : KeptReason::fileGone});
         }
     }
     return moves;
 }
 
+// Moves that fail go to notMade, for undo to be tried again.
 void moveAll(RunHost& host, FileSystem& fileSystem, const std::vector<JournalEntry>& moves,
-             UndoOutcome& outcome) {
+             UndoOutcome& outcome, std::vector<JournalEntry>& made,
+             std::vector<JournalEntry>& notMade) {
     std::string status;
     for (std::size_t index = 0; index < moves.size(); ++index) {
         const JournalEntry& move = moves[index];
@@ -37,6 +43,7 @@ void moveAll(RunHost& host, FileSystem& fileSystem, const std::vector<JournalEnt
         const bool last = index + 1 == moves.size();
         host.setStatusLine(status, last ? StatusPaint::now : StatusPaint::whenDue);
         const Failure failure = fileSystem.move(move.oldName, move.newName);
+        (failure == Failure::none ? made : notMade).push_back(move);
         if (failure == Failure::none) {
             ++outcome.givenBack;
         } else {
@@ -53,6 +60,8 @@ std::string reasonText(const KeptFile& file) {
         return "the old name is taken now";
     case KeptReason::fileGone:
         return "the file is gone or was renamed since";
+    case KeptReason::notTheRunsFile:
+        return "not the file the run renamed";
     case KeptReason::moveFailed:
         break;
     }
@@ -68,8 +77,13 @@ UndoOutcome runUndo(RunHost& host, FileSystem& fileSystem, const std::string& st
     if (!folder) {
         return outcome;
     }
-    const std::optional<RunJournal> journal =
-        loadJournal(stateFolder, folder->identity, folder->born);
+    const std::uint64_t startedAt = fileClockNow();
+    const StateFolder state = StateFolder::forRun(fileSystem, stateFolder, *folder);
+    if (state.busy()) {
+        outcome.journalFailure = state.failure();
+        return outcome;
+    }
+    const std::optional<RunJournal> journal = loadJournal(state, *folder);
     if (!journal || journal->kind != kind) {
         return outcome;
     }
@@ -77,11 +91,17 @@ UndoOutcome runUndo(RunHost& host, FileSystem& fileSystem, const std::string& st
     host.setOkEnabled(false);
     host.showBusyCursor();
     host.runFileSteps([&] {
-        RunJournal undo{opposite(kind), folder->path, folder->identity,
-                        movesBack(*journal, outcome.kept), folder->born};
-        // Without its journal the undo could not be undone; it still gives the names back.
-        (void)saveJournal(stateFolder, undo);
-        moveAll(host, fileSystem, undo.entries, outcome);
+        std::vector<JournalEntry> made;
+        std::vector<JournalEntry> notMade;
+        moveAll(host, fileSystem, movesBack(*journal, outcome.kept), outcome, made, notMade);
+        // The journal undone stays until this one is in place: an undo cut short leaves
+        // it, and undoing again gives back the rest. Without this one, the undo cannot be
+        // redone; it has still given the names back.
+        if (const Failure failure =
+                saveJournal(state, journalAfterUndo(*journal, made, notMade, startedAt));
+            failure != Failure::none) {
+            outcome.journalFailure = state.unwritable(failure);
+        }
     });
     host.restoreCursor();
     host.setStatusLine(" DONE", StatusPaint::now);

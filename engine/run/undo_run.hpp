@@ -3,9 +3,11 @@
 #include "engine/fs/failure.hpp"
 #include "engine/fs/file_system.hpp"
 #include "engine/journal/run_journal.hpp"
+#include "engine/journal/state_folder.hpp"
 #include "engine/run/run_host.hpp"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,8 +15,9 @@ namespace tondril {
 
 // Why a file of the journal did not get its old name back.
 enum class KeptReason {
-    nameTaken, // another file or a folder has the old name now
-    fileGone,  // the file the run renamed no longer has the name the run gave it
+    nameTaken,      // another file or a folder has the old name now
+    fileGone,       // the file the run renamed no longer has the name the run gave it
+    notTheRunsFile, // a file under the name the run gave is not the file it renamed
     moveFailed,
 };
 
@@ -29,13 +32,16 @@ struct UndoOutcome {
     bool ran = false; // false when the current folder had no journal of that kind
     std::size_t givenBack = 0;
     std::vector<KeptFile> kept;
+    // Why the undo cannot be redone, or (busy) did not start.
+    std::optional<JournalFailure> journalFailure;
 };
 
 // Gives the files of the current folder's journal of the given kind their old names back,
 // last first, in the form of a rename run: every move in the status line, never replacing
 // anything. Only a file that is still the very file the run renamed, under the name the
-// run gave it, is moved; one that never moved is left alone. Before the first move, the
-// undo writes its own journal of the opposite kind, so that it can be undone in turn.
+// run gave it, is moved; one that never moved is left alone. The journal undone stays
+// until the undo has put its own in place: of the opposite kind when every file is back,
+// so that it can be undone in turn, else the journal of the files still to give back.
 [[nodiscard]] UndoOutcome runUndo(RunHost& host, FileSystem& fileSystem,
                                   const std::string& stateFolder, JournalKind kind);
 
