@@ -92,25 +92,21 @@ TEST(OneRunAtATime, ASecondRunInTheFolderIsRefusedWhileTheFirstRenames) {
     test::TempFolder folder;
     const std::string journals = (folder.path() / "state").string();
     test::createFiles({"a.txt", "b.txt"});
-    int held[2];
-    int resume[2];
-    ASSERT_EQ(::pipe(held), 0);
-    ASSERT_EQ(::pipe(resume), 0);
-    const pid_t first = ::fork();
-    ASSERT_GE(first, 0);
-    if (first == 0) {
+    test::HeldChild first;
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
         PosixFileSystem posix;
         test::HeldHost host;
         host.journals = journals;
-        host.held = held[1];
-        host.resume = resume[0];
+        first.hold(host);
         host.selectAll({"a.txt"});
         const RunOutcome outcome = runRename(host, posix, test::germanClock, {14, 5, 9});
         ::_exit(outcome.journalFailure ? 1 : 0);
     }
-    char byte = 0;
-    // A long wait on a loaded machine: the first run has its journal and is about to move.
-    ASSERT_EQ(::read(held[0], &byte, 1), 1);
+    first.started(pid);
+    // The first run has its journal and is about to make its first move.
+    ASSERT_TRUE(first.waitUntilHeld());
 
     PosixFileSystem posix;
     test::JournallingHost host;
@@ -126,13 +122,8 @@ TEST(OneRunAtATime, ASecondRunInTheFolderIsRefusedWhileTheFirstRenames) {
     EXPECT_FALSE(undoMeanwhile.ran);
     EXPECT_TRUE(undoMeanwhile.journalFailure);
 
-    ASSERT_EQ(::write(resume[1], "g", 1), 1);
-    int status = 0;
-    ASSERT_EQ(::waitpid(first, &status, 0), first);
+    const int status = first.resumeAndWait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    for (const int end : {held[0], held[1], resume[0], resume[1]}) {
-        ::close(end);
-    }
     EXPECT_TRUE(test::exists("1-a.txt"));
     EXPECT_EQ(runUndo(host, posix, journals, JournalKind::rename).givenBack, 1u);
     EXPECT_EQ(test::filesIn("."),

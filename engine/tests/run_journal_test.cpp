@@ -10,7 +10,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -288,30 +287,20 @@ TEST_F(UndoAgain, AnUndoKilledWhileTheStateFolderIsFullStrandsNothing) {
     run();
     ASSERT_EQ(offered(), JournalKind::rename);
     ASSERT_FALSE(test::shell("dd if=/dev/zero of='" + host.journals + "/fill' bs=4k 2>/dev/null"));
-    int held[2];
-    int resume[2];
-    ASSERT_EQ(::pipe(held), 0);
-    ASSERT_EQ(::pipe(resume), 0);
-    const pid_t undoing = ::fork();
-    ASSERT_GE(undoing, 0);
-    if (undoing == 0) {
-        test::HeldHost held_host;
-        held_host.journals = host.journals;
-        held_host.holdAt = 2; // after its first move
-        held_host.held = held[1];
-        held_host.resume = resume[0];
-        (void)runUndo(held_host, posix, host.journals, JournalKind::rename);
+    test::HeldChild undoing;
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        test::HeldHost heldHost;
+        heldHost.journals = host.journals;
+        heldHost.holdAt = 2; // after its first move
+        undoing.hold(heldHost);
+        (void)runUndo(heldHost, posix, host.journals, JournalKind::rename);
         ::_exit(0);
     }
-    char byte = 0;
-    ASSERT_EQ(::read(held[0], &byte, 1), 1);
-    ASSERT_EQ(::kill(undoing, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(undoing, &status, 0), undoing);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    for (const int end : {held[0], held[1], resume[0], resume[1]}) {
-        ::close(end);
-    }
+    undoing.started(pid);
+    ASSERT_TRUE(undoing.waitUntilHeld());
+    ASSERT_TRUE(WIFSIGNALED(undoing.kill()));
     ASSERT_TRUE(test::exists("c.txt") && test::exists("1-a.txt")); // killed halfway
     const UndoOutcome again = undo();
     EXPECT_EQ(again.givenBack, 2u);
