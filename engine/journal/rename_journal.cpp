@@ -81,7 +81,7 @@ std::optional<JournalFailure> journalRenames(const StateFolder& state, const Wor
             const bool link = onDisk.isLink(*step.file) ||
                               std::find(linksLookedUp.begin(), linksLookedUp.end(), *step.file) !=
                                   linksLookedUp.end();
-            journal.add({std::string(oldName), result.newName, *step.file, link});
+            journal.add(oldName, result.newName, *step.file, link);
         }
         counter += result.counterAdvances ? 1 : 0;
     }

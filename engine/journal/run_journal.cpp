@@ -58,11 +58,12 @@ void putHeader(std::string& out, const RunJournal& journal) {
     putNumber(out, journal.madeAt, 8);
 }
 
-void putEntry(std::string& out, const JournalEntry& entry, bool givenBack) {
-    putText(out, entry.oldName);
-    putText(out, entry.newName);
-    putIdentity(out, entry.file);
-    out.push_back(static_cast<char>((entry.link ? linkFlag : 0) | (givenBack ? givenBackFlag : 0)));
+void putEntry(std::string& out, std::string_view oldName, std::string_view newName,
+              FileIdentity file, unsigned flags) {
+    putText(out, oldName);
+    putText(out, newName);
+    putIdentity(out, file);
+    out.push_back(static_cast<char>(flags));
 }
 
 constexpr std::size_t trailerSize = 16; // the count of entries and the check sum
@@ -199,8 +200,10 @@ JournalWriter::JournalWriter(const StateFolder& state, const RunJournal& header,
 
 JournalWriter::~JournalWriter() = default;
 
-void JournalWriter::add(const JournalEntry& entry, bool givenBack) {
-    putEntry(buffer_, entry, givenBack);
+void JournalWriter::add(std::string_view oldName, std::string_view newName, FileIdentity file,
+                        bool link, bool givenBack) {
+    putEntry(buffer_, oldName, newName, file,
+             (link ? linkFlag : 0) | (givenBack ? givenBackFlag : 0));
     ++count_;
     if (buffer_.size() >= bufferSize) {
         flush();
@@ -228,10 +231,10 @@ Failure saveJournal(const StateFolder& state, const RunJournal& journal) {
     }
     JournalWriter writer(state, journal);
     for (const JournalEntry& entry : journal.entries) {
-        writer.add(entry);
+        writer.add(entry.oldName, entry.newName, entry.file, entry.link);
     }
     for (const JournalEntry& entry : journal.givenBack) {
-        writer.add(entry, true);
+        writer.add(entry.oldName, entry.newName, entry.file, entry.link, true);
     }
     return writer.finish();
 }

@@ -74,7 +74,8 @@ public:
     JournalWriter(const JournalWriter&) = delete;
     JournalWriter& operator=(const JournalWriter&) = delete;
 
-    void add(const JournalEntry& entry, bool givenBack = false);
+    void add(std::string_view oldName, std::string_view newName, FileIdentity file, bool link,
+             bool givenBack = false);
     [[nodiscard]] Failure finish();
 
 private:
