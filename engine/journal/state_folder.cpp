@@ -97,12 +97,10 @@ void StateFolder::lock(FileIdentity work) {
     LockResult locked = fileSystem_->lockIn(folder_, lockName(work));
     if (locked.busy) {
         failure_ = JournalFailure{JournalFailure::Reason::busy, Failure::none, path_};
-    } else if (locked.failure != Failure::none) {
-        failure_ = unwritable(locked.failure);
-        folder_ = FileHandle(); // a folder where no lock can be made takes no journal either
-    } else {
-        lock_ = std::move(locked.lock);
     }
+    // Where no lock file can be made (a read-only folder), a journal there still serves an
+    // undo, and one to be written fails and says so on its own.
+    lock_ = std::move(locked.lock);
 }
 
 void tidy(const StateFolder& state, const WorkFolder& work, std::time_t now,
