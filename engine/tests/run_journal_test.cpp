@@ -54,13 +54,9 @@ std::size_t entriesIn(const std::string& folder) {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
 }
 
-class Journal : public ::testing::Test {
-protected:
+TEST(RunJournal, KeepsEveryByteAndReadsNothingFromADamagedFile) {
     TempFolder folder;
     PosixFileSystem posix;
-};
-
-TEST_F(Journal, KeepsEveryByteAndReadsNothingFromADamagedFile) {
     const RunJournal journal = sampleJournal(3);
     const StateFolder state(posix, stateFolder());
     ASSERT_EQ(saveJournal(state, journal), Failure::none);
@@ -80,7 +76,9 @@ TEST_F(Journal, KeepsEveryByteAndReadsNothingFromADamagedFile) {
     EXPECT_FALSE(decodeJournal(older));
 }
 
-TEST_F(Journal, IsTrustedOnlyInAFolderOfOursAndOfItsOwnFolder) {
+TEST(RunJournal, IsTrustedOnlyInAFolderOfOursAndOfItsOwnFolder) {
+    TempFolder folder;
+    PosixFileSystem posix;
     RunJournal journal = sampleJournal(2);
     journal.folderBorn = 7;
     {
@@ -101,7 +99,9 @@ TEST_F(Journal, IsTrustedOnlyInAFolderOfOursAndOfItsOwnFolder) {
     EXPECT_EQ(saveJournal(state, journal), Failure::accessDenied);
 }
 
-TEST_F(Journal, IsForItsOwnerAloneInAStateFolderMadeForIt) {
+TEST(RunJournal, IsForItsOwnerAloneInAStateFolderMadeForIt) {
+    TempFolder folder;
+    PosixFileSystem posix;
     const RunJournal journal = sampleJournal(2);
     EXPECT_FALSE(journalKind(stateFolder(), journal.folderIdentity)); // and makes no folder
     EXPECT_FALSE(std::filesystem::exists("state"));
@@ -125,7 +125,9 @@ TEST_F(Journal, IsForItsOwnerAloneInAStateFolderMadeForIt) {
 
 // A reader that looks while the journal is replaced again and again sees one whole
 // journal or the other, never a part.
-TEST_F(Journal, IsReplacedInOneStep) {
+TEST(RunJournal, IsReplacedInOneStep) {
+    TempFolder folder;
+    PosixFileSystem posix;
     const RunJournal small = sampleJournal(1);
     const RunJournal large = sampleJournal(20000);
     const StateFolder state(posix, stateFolder());
@@ -153,7 +155,9 @@ TEST_F(Journal, IsReplacedInOneStep) {
     EXPECT_GT(sawLarge, 0);
 }
 
-TEST_F(Journal, AJournalThatCannotBeWrittenLeavesTheOlderOneWhole) {
+TEST(RunJournal, AJournalThatCannotBeWrittenLeavesTheOlderOneWhole) {
+    TempFolder folder;
+    PosixFileSystem posix;
     std::filesystem::create_directories(stateFolder());
     test::ScopedMount tmpfs("tmpfs", stateFolder(), "tmpfs", 0, "size=64k,mode=0700");
     if (!tmpfs.mounted()) {
@@ -170,7 +174,9 @@ TEST_F(Journal, AJournalThatCannotBeWrittenLeavesTheOlderOneWhole) {
 // The state folder is cleared out at the start of each run: temporary files of runs cut
 // short once stale, journals of folders gone from the work folder's volume once a day
 // old, and journals beyond the bounds, never the work folder's own.
-TEST_F(Journal, IsClearedOfWhatNoRunNeeds) {
+TEST(RunJournal, IsClearedOfWhatNoRunNeeds) {
+    TempFolder folder;
+    PosixFileSystem posix;
     using std::chrono::hours;
     std::filesystem::create_directory("work");
     std::filesystem::create_directory("gone");
