@@ -140,6 +140,18 @@ int printDryRun(FileSystem& fileSystem, const NameList& lines, const CommandLine
     return out.kept() > 0 ? 1 : 0;
 }
 
+// Why the run cannot be undone, or the undo redone, or (another run held the folder) why
+// nothing moved; the state folder quoted, the failure in the system's words.
+std::optional<std::string> journalMessage(const RunOutcome& outcome) {
+    if (!outcome.journalFailure) {
+        return std::nullopt;
+    }
+    const JournalFailure& failure = *outcome.journalFailure;
+    return journalFailureText(failure,
+                              outcome.givesBack() ? JournalKind::undo : JournalKind::rename,
+                              shellQuoted(failure.stateFolder), systemText(failure.failure, 0));
+}
+
 int undoRun(const CommandLineCall& call, ErrnoFileSystem& fileSystem, const std::string& where) {
     const NameList lines;
     RunLines out(0);
@@ -148,7 +160,12 @@ int undoRun(const CommandLineCall& call, ErrnoFileSystem& fileSystem, const std:
     const RunOutcome outcome = runUndo(host, fileSystem, tondril::journalFolder(),
                                        redo ? JournalKind::undo : JournalKind::rename);
     out.clearCount();
+    const std::optional<std::string> journal = journalMessage(outcome);
     if (!outcome.ran) {
+        if (journal) {
+            printMessage(*journal);
+            return 1;
+        }
         printMessage(
             (redo ? "there is no undone run to make again in " : "there is no run to undo in ") +
             where);
@@ -161,7 +178,10 @@ int undoRun(const CommandLineCall& call, ErrnoFileSystem& fileSystem, const std:
         }
     }
     printMessage(countSentence(outcome));
-    return outcome.keptNames.empty() ? 0 : 1;
+    if (journal) {
+        printMessage(*journal);
+    }
+    return outcome.keptNames.empty() && !journal ? 0 : 1;
 }
 
 int renameRun(const NameList& lines, const CommandLineCall& call, ErrnoFileSystem& fileSystem) {
@@ -176,7 +196,11 @@ int renameRun(const NameList& lines, const CommandLineCall& call, ErrnoFileSyste
         printMessage(host.backupFailureText(*outcome.failureReport));
     }
     printMessage(countSentence(RunKind::rename, out.renamed(), out.kept()));
-    return outcome.failureReport || out.kept() > 0 ? 1 : 0;
+    const std::optional<std::string> journal = journalMessage(outcome);
+    if (journal) {
+        printMessage(*journal);
+    }
+    return outcome.failureReport || out.kept() > 0 || journal ? 1 : 0;
 }
 
 int runCall(const CommandLineCall& call) {

@@ -291,6 +291,17 @@ void MainWindow::runMoves(const std::function<RunOutcome()>& moves) {
     if (const std::optional<std::string> kept = keptNamesReport(outcome)) {
         showInformationBox(this, *kept);
     }
+    // Another run held the folder and nothing moved; or the moves stand, but cannot be
+    // taken back by Undo (which then offers nothing of this run).
+    if (const std::optional<JournalFailure>& failure = outcome.journalFailure) {
+        const std::string text = journalFailureText(
+            *failure, outcome.givesBack() ? JournalKind::undo : JournalKind::rename);
+        if (failure->reason == JournalFailure::Reason::busy) {
+            showErrorBox(this, text);
+        } else {
+            showInformationBox(this, text);
+        }
+    }
     if (closeRequested_) {
         close();
     }

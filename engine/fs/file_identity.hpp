@@ -19,4 +19,20 @@ struct FileIdentity {
 // symbolic link (a link is renamed as itself); none when nothing has that name.
 [[nodiscard]] std::optional<FileIdentity> identityOf(const std::string& name);
 
+// What tells a file from one made later under a freed inode number: its kind, and when it
+// was made (kept by most volumes; a rename keeps it, a new file gets its own), or else when
+// it was last written.
+struct FileMarks {
+    FileIdentity identity;
+    bool link = false;
+    bool regular = false;
+    std::uint64_t born = 0;     // nanoseconds since the epoch; 0 where the volume keeps none
+    std::uint64_t modified = 0; // nanoseconds since the epoch
+};
+[[nodiscard]] std::optional<FileMarks> marksOf(const std::string& name);
+
+// Now, in nanoseconds, by the clock the kernel stamps files with: a file made before is
+// stamped no later; one made later, no more than a clock tick earlier.
+[[nodiscard]] std::uint64_t fileClockNow();
+
 } // namespace tondril

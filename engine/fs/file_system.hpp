@@ -58,6 +58,27 @@ struct DataSpan {
     Failure failure = Failure::none;
 };
 
+// A folder of Tondril's own state, opened.
+struct OwnFolderResult {
+    FileHandle folder;
+    Failure failure = Failure::none;
+    // Something stands under the name that is not a folder of ours closed to others: a
+    // link, a folder another user made, or one others may write to.
+    bool foreign = false;
+};
+
+// A lock held for as long as its handle stays open.
+struct LockResult {
+    FileHandle lock;
+    Failure failure = Failure::none;
+    bool busy = false; // another open file holds the lock
+};
+
+struct AgeResult {
+    std::int64_t modified = 0; // seconds since the epoch
+    Failure failure = Failure::none;
+};
+
 // The file operations Tondril needs, each failure given as a Failure. Relative names
 // resolve against the process's current folder. Tests decorate this interface to make
 // faults that no real file system makes on demand.
@@ -103,6 +124,26 @@ public:
                                            const std::string& to) = 0;
     // Removes a file from an open folder.
     [[nodiscard]] virtual Failure removeIn(const FileHandle& folder, const std::string& name) = 0;
+
+    // Opens a folder for Tondril's state; with make, makes it and each missing folder above
+    // it first, for its owner alone. Refuses, as foreign, a link, a folder of another user and one
+    // that others may write to: whoever can write there could plant journals.
+    [[nodiscard]] virtual OwnFolderResult openOwnFolder(const std::string& path, bool make) = 0;
+    // Opens a regular file of an open folder for reading, never through a link and never
+    // waiting on a FIFO or device.
+    [[nodiscard]] virtual SourceResult openFileIn(const FileHandle& folder,
+                                                  const std::string& name) = 0;
+    // Flushes what was written to a file, or the entries of a folder, to the disk.
+    [[nodiscard]] virtual Failure flush(const FileHandle& file) = 0;
+    // Renames inside an open folder, replacing what has the new name: for Tondril's own
+    // files in its own folders alone.
+    [[nodiscard]] virtual Failure replaceIn(const FileHandle& folder, const std::string& from,
+                                            const std::string& to) = 0;
+    // Takes the lock of a lock file of an open folder (made when missing) without waiting.
+    [[nodiscard]] virtual LockResult lockIn(const FileHandle& folder, const std::string& name) = 0;
+    // When an entry of an open folder was last changed.
+    [[nodiscard]] virtual AgeResult modifiedIn(const FileHandle& folder,
+                                               const std::string& name) = 0;
 
     // Gives a file a new name in the current folder; never replaces another file or a
     // folder. A new name that the file system takes for the old one (a volume that ignores

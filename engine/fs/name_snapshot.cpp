@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
@@ -14,8 +15,9 @@ std::uint64_t nameHash(std::string_view name) {
     return std::hash<std::string_view>{}(name);
 }
 
-NameSnapshot NameSnapshot::ofCurrentFolder() {
+NameSnapshot NameSnapshot::ofCurrentFolder(std::size_t expected) {
     NameSnapshot snapshot;
+    snapshot.entries_.reserve(expected + 16); // with ".", ".." and a few more
     std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir("."), ::closedir);
     struct stat status {};
     if (!folder || ::fstat(::dirfd(folder.get()), &status) != 0) {
@@ -25,7 +27,18 @@ NameSnapshot NameSnapshot::ofCurrentFolder() {
     bool checked = false;
     errno = 0;
     while (const dirent* entry = ::readdir(folder.get())) {
-        snapshot.entries_.emplace_back(nameHash(entry->d_name), entry->d_ino);
+        const std::uint64_t hash = nameHash(entry->d_name);
+        const std::uint32_t inode =
+            entry->d_ino <= UINT32_MAX ? static_cast<std::uint32_t>(entry->d_ino) : 0;
+        snapshot.entries_.push_back(
+            {static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(hash), inode});
+        struct stat linkStatus {};
+        if (entry->d_type == DT_LNK || (entry->d_type == DT_UNKNOWN &&
+                                        ::fstatat(::dirfd(folder.get()), entry->d_name, &linkStatus,
+                                                  AT_SYMLINK_NOFOLLOW) == 0 &&
+                                        S_ISLNK(linkStatus.st_mode))) {
+            snapshot.links_.push_back(entry->d_ino);
+        }
         // One regular file shows whether the listing's numbers are the files' own.
         if (!checked && entry->d_type == DT_REG) {
             checked = true;
@@ -37,7 +50,9 @@ NameSnapshot NameSnapshot::ofCurrentFolder() {
         errno = 0;
     }
     snapshot.complete_ = errno == 0;
-    std::sort(snapshot.entries_.begin(), snapshot.entries_.end());
+    std::sort(snapshot.entries_.begin(), snapshot.entries_.end(),
+              [](const Entry& a, const Entry& b) { return a.hash() < b.hash(); });
+    std::sort(snapshot.links_.begin(), snapshot.links_.end());
     return snapshot;
 }
 
@@ -46,18 +61,27 @@ NameSnapshot::Sighting NameSnapshot::look(std::string_view name) const {
         return {};
     }
     const std::uint64_t hash = nameHash(name);
-    const auto first = std::lower_bound(entries_.begin(), entries_.end(),
-                                        std::pair<std::uint64_t, std::uint64_t>(hash, 0));
-    if (first == entries_.end() || first->first != hash) {
+    const auto first = std::lower_bound(
+        entries_.begin(), entries_.end(), hash,
+        [](const Entry& entry, std::uint64_t sought) { return entry.hash() < sought; });
+    if (first == entries_.end() || first->hash() != hash) {
         return {Sighting::free, {}};
     }
     // Two names of one hash, or numbers that are not the files' own: only a look on disk
     // can tell.
-    const bool alone = first + 1 == entries_.end() || (first + 1)->first != hash;
-    if (!alone || !inodesHold_) {
+    const bool alone = first + 1 == entries_.end() || (first + 1)->hash() != hash;
+    if (!alone || !inodesHold_ || first->inode == 0) {
         return {};
     }
-    return {Sighting::seen, {device_, first->second}};
+    return {Sighting::seen, {device_, first->inode}};
+}
+
+} // namespace tondril
+
+namespace tondril {
+
+bool NameSnapshot::isLink(FileIdentity file) const {
+    return file.device == device_ && std::binary_search(links_.begin(), links_.end(), file.inode);
 }
 
 } // namespace tondril

@@ -10,22 +10,38 @@
 
 namespace tondril {
 
-// The entries of a folder at one moment, kept as name hashes with inode numbers, sixteen
+// The entries of a folder at one moment, kept as name hashes with inode numbers, twelve
 // bytes an entry: it tells for sure that no entry had a name, and which file an entry was,
 // so that a run's look-ups cost no system call each.
 class NameSnapshot {
 public:
     // The current folder's entries; when it cannot be read, every name is to be looked up.
-    [[nodiscard]] static NameSnapshot ofCurrentFolder();
+    // expected: about how many entries there are, so that room is made once.
+    [[nodiscard]] static NameSnapshot ofCurrentFolder(std::size_t expected = 0);
 
     struct Sighting {
         enum State { free, seen, unknown } state = unknown; // unknown: look on disk
         FileIdentity file;                                  // for seen
     };
     [[nodiscard]] Sighting look(std::string_view name) const;
+    // Whether the file seen is a symbolic link; a link that is named by no entry is none.
+    [[nodiscard]] bool isLink(FileIdentity file) const;
 
 private:
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> entries_; // hash and inode, sorted
+    // A name's hash in two halves, so that an entry packs into twelve bytes, and its inode
+    // number, or 0 for one beyond 32 bits, which only a look on disk tells.
+    struct Entry {
+        std::uint32_t hashHigh;
+        std::uint32_t hashLow;
+        std::uint32_t inode;
+
+        [[nodiscard]] std::uint64_t hash() const {
+            return (std::uint64_t{hashHigh} << 32) | hashLow;
+        }
+    };
+
+    std::vector<Entry> entries_;       // sorted by hash
+    std::vector<std::uint64_t> links_; // the inode numbers of the links, sorted: few
     std::uint64_t device_ = 0;
     bool complete_ = false;
     // Whether the listing's inode numbers are the files' own, as a look on disk would give

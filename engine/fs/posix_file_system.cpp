@@ -9,6 +9,7 @@
 #include <linux/magic.h>
 #include <memory>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -471,6 +472,110 @@ Failure PosixFileSystem::removeIn(const FileHandle& folder, const std::string& n
         return Failure::badName;
     }
     return ::unlinkat(folder.descriptor(), name.c_str(), 0) == 0 ? Failure::none : lastFailure();
+}
+
+OwnFolderResult PosixFileSystem::openOwnFolder(const std::string& path, bool make) {
+    if (hasNul(path) || !path.starts_with('/')) {
+        return {{}, Failure::badName};
+    }
+    for (std::size_t end = path.find('/', 1); make; end = path.find('/', end + 1)) {
+        const std::string prefix = path.substr(0, end);
+        if (!prefix.ends_with('/') && ::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) {
+            return {{}, lastFailure()};
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+    }
+    FileHandle folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder.isOpen()) {
+        const Failure failure = lastFailure();
+        struct stat status {};
+        const bool link = ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+        return link ? OwnFolderResult{{}, Failure::accessDenied, true}
+                    : OwnFolderResult{{}, failure};
+    }
+    struct stat status {};
+    if (::fstat(folder.descriptor(), &status) != 0) {
+        return {{}, lastFailure()};
+    }
+    if (status.st_uid != ::geteuid() || (status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        return {{}, Failure::accessDenied, true};
+    }
+    return {std::move(folder)};
+}
+
+SourceResult PosixFileSystem::openFileIn(const FileHandle& folder, const std::string& name) {
+    if (!folder.isOpen()) {
+        return {{}, 0, 0, 0, false, Failure::notOpen};
+    }
+    RegularFile file =
+        openRegular(folder.descriptor(), name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+    if (file.failure != Failure::none) {
+        return {{}, 0, 0, 0, false, file.failure};
+    }
+    return {std::move(file.file),
+            static_cast<std::uint64_t>(file.status.st_size),
+            static_cast<unsigned>(file.status.st_mode & 0777),
+            static_cast<unsigned>(file.status.st_gid),
+            false,
+            Failure::none};
+}
+
+Failure PosixFileSystem::flush(const FileHandle& file) {
+    if (!file.isOpen()) {
+        return Failure::notOpen;
+    }
+    return ::fsync(file.descriptor()) == 0 ? Failure::none : lastFailure();
+}
+
+Failure PosixFileSystem::replaceIn(const FileHandle& folder, const std::string& from,
+                                   const std::string& to) {
+    if (!folder.isOpen()) {
+        return Failure::notOpen;
+    }
+    if (hasNul(from) || hasNul(to)) {
+        return Failure::badName;
+    }
+    const int fd = folder.descriptor();
+    return ::renameat(fd, from.c_str(), fd, to.c_str()) == 0 ? Failure::none : lastFailure();
+}
+
+LockResult PosixFileSystem::lockIn(const FileHandle& folder, const std::string& name) {
+    if (!folder.isOpen()) {
+        return {{}, Failure::notOpen};
+    }
+    constexpr int flags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
+    // A lock file removed between its opening and its locking locks nothing: take the one
+    // that has the name now.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        RegularFile lock = openRegular(folder.descriptor(), name, flags, 0600);
+        if (lock.failure != Failure::none) {
+            return {{}, lock.failure};
+        }
+        if (::flock(lock.file.descriptor(), LOCK_EX | LOCK_NB) != 0) {
+            return errno == EWOULDBLOCK ? LockResult{{}, Failure::none, true}
+                                        : LockResult{{}, lastFailure()};
+        }
+        struct stat named {};
+        if (::fstatat(folder.descriptor(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_ino == lock.status.st_ino && named.st_dev == lock.status.st_dev) {
+            return {std::move(lock.file)};
+        }
+    }
+    return {{}, Failure::accessDenied};
+}
+
+AgeResult PosixFileSystem::modifiedIn(const FileHandle& folder, const std::string& name) {
+    if (!folder.isOpen()) {
+        return {0, Failure::notOpen};
+    }
+    struct stat status {};
+    if (hasNul(name) ||
+        ::fstatat(folder.descriptor(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        return {0, hasNul(name) ? Failure::badName : lastFailure()};
+    }
+    return {static_cast<std::int64_t>(status.st_mtim.tv_sec)};
 }
 
 Failure PosixFileSystem::move(const std::string& from, const std::string& to) {

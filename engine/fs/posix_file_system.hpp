@@ -27,6 +27,14 @@ public:
     [[nodiscard]] Failure renameIn(const FileHandle& folder, const std::string& from,
                                    const std::string& to) override;
     [[nodiscard]] Failure removeIn(const FileHandle& folder, const std::string& name) override;
+    [[nodiscard]] OwnFolderResult openOwnFolder(const std::string& path, bool make) override;
+    [[nodiscard]] SourceResult openFileIn(const FileHandle& folder,
+                                          const std::string& name) override;
+    [[nodiscard]] Failure flush(const FileHandle& file) override;
+    [[nodiscard]] Failure replaceIn(const FileHandle& folder, const std::string& from,
+                                    const std::string& to) override;
+    [[nodiscard]] LockResult lockIn(const FileHandle& folder, const std::string& name) override;
+    [[nodiscard]] AgeResult modifiedIn(const FileHandle& folder, const std::string& name) override;
     [[nodiscard]] Failure move(const std::string& from, const std::string& to) override;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/journal/rename_journal.hpp"
 
+#include "engine/fs/file_identity.hpp"
 #include "engine/fs/name_snapshot.hpp"
 #include "engine/journal/run_journal.hpp"
 #include "engine/run/run_plan.hpp"
@@ -9,15 +10,21 @@
 namespace tondril {
 namespace {
 
-// The hashes of every old and new name of the run, sorted: a name met once in the whole
-// run can never be met again, so the planner need not remember it.
-std::vector<std::uint64_t> namesOfTheRun(const PreparedPattern& pattern, std::int32_t startNumber,
+// Half a name's hash: enough to tell nearly every name met once in the run, and a name
+// taken for met twice is only remembered for nothing.
+std::uint32_t shortHash(std::string_view name) {
+    return static_cast<std::uint32_t>(nameHash(name) >> 32);
+}
+
+// The short hashes of every old and new name of the run, sorted: a name met once in the
+// whole run can never be met again, so the planner need not remember it.
+std::vector<std::uint32_t> namesOfTheRun(const PreparedPattern& pattern, std::int32_t startNumber,
                                          std::span<const std::string_view> names) {
-    std::vector<std::uint64_t> hashes;
+    std::vector<std::uint32_t> hashes;
     hashes.reserve(2 * names.size());
     for (std::size_t index = 0; index < names.size(); ++index) {
-        hashes.push_back(nameHash(names[index]));
-        hashes.push_back(nameHash(nameOfLine(pattern, startNumber, index, names[index]).newName));
+        hashes.push_back(shortHash(names[index]));
+        hashes.push_back(shortHash(nameOfLine(pattern, startNumber, index, names[index]).newName));
     }
     std::sort(hashes.begin(), hashes.end());
     return hashes;
@@ -25,18 +32,19 @@ std::vector<std::uint64_t> namesOfTheRun(const PreparedPattern& pattern, std::in
 
 } // namespace
 
-Failure journalRenames(const std::string& stateFolder, const PreparedPattern& pattern,
-                       std::int32_t startNumber, std::span<const std::string_view> names) {
-    if (stateFolder.empty()) {
-        return Failure::none;
+std::optional<JournalFailure> journalRenames(const StateFolder& state, const WorkFolder& work,
+                                             const PreparedPattern& pattern,
+                                             std::int32_t startNumber,
+                                             std::span<const std::string_view> names) {
+    if (!state.usable()) {
+        return state.failure();
     }
-    const std::optional<WorkFolder> folder = currentWorkFolder();
-    if (!folder) {
-        return lastFailure();
-    }
-    const std::vector<std::uint64_t> runNames = namesOfTheRun(pattern, startNumber, names);
+    const RunJournal header{JournalKind::rename, work.path, work.identity, {}, work.born,
+                            fileClockNow(),      {}};
+    const std::vector<std::uint32_t> runNames = namesOfTheRun(pattern, startNumber, names);
     // One read of the folder answers for the names of the run as they are before it.
-    const NameSnapshot onDisk = NameSnapshot::ofCurrentFolder();
+    const NameSnapshot onDisk = NameSnapshot::ofCurrentFolder(names.size());
+    std::vector<FileIdentity> linksLookedUp;
     RunPlanner planner(
         [&](const std::string& name) -> std::optional<FileIdentity> {
             const NameSnapshot::Sighting sighting = onDisk.look(name);
@@ -48,15 +56,19 @@ Failure journalRenames(const std::string& stateFolder, const PreparedPattern& pa
             case NameSnapshot::Sighting::unknown:
                 break;
             }
-            return identityOf(name);
+            const std::optional<FileMarks> marks = marksOf(name);
+            if (marks && marks->link) {
+                linksLookedUp.push_back(marks->identity);
+            }
+            return marks ? std::optional<FileIdentity>(marks->identity) : std::nullopt;
         },
         [&](std::string_view name) {
             const auto [first, last] =
-                std::equal_range(runNames.begin(), runNames.end(), nameHash(name));
+                std::equal_range(runNames.begin(), runNames.end(), shortHash(name));
             return last - first > 1;
         });
-    JournalWriter journal(stateFolder, JournalKind::rename, folder->path, folder->identity,
-                          folder->born);
+    // The older journal can never stand for this run: it goes at once, which spares a flush.
+    JournalWriter journal(state, header, false);
     for (std::size_t index = 0; index < names.size(); ++index) {
         const std::string_view oldName = names[index];
         const RenameResult result = nameOfLine(pattern, startNumber, index, oldName);
@@ -64,10 +76,16 @@ Failure journalRenames(const std::string& stateFolder, const PreparedPattern& pa
         // A move foreseen to fail is kept too: should the name be free by its turn after
         // all, the move is made and must be undone.
         if (step.kept == KeptReason::none || step.kept == KeptReason::taken) {
-            journal.add(oldName, result.newName, *step.file);
+            const bool link = onDisk.isLink(*step.file) ||
+                              std::find(linksLookedUp.begin(), linksLookedUp.end(), *step.file) !=
+                                  linksLookedUp.end();
+            journal.add(oldName, result.newName, *step.file, link);
         }
     }
-    return journal.finish();
+    if (const Failure failure = journal.finish(); failure != Failure::none) {
+        return state.unwritable(failure);
+    }
+    return std::nullopt;
 }
 
 } // namespace tondril

@@ -17,7 +17,8 @@ void runInFrame(RunHost& host, RunOutcome& outcome, const std::function<void()>&
 }
 
 void moveAll(RunHost& host, FileSystem& fileSystem, std::size_t count,
-             const std::function<Move(std::size_t)>& moveAt, RunOutcome& outcome) {
+             const std::function<Move(std::size_t)>& moveAt, RunOutcome& outcome,
+             const std::function<void(std::size_t, Failure)>& moved) {
     std::string status;
     std::string from;
     for (std::size_t index = 0; index < count; ++index) {
@@ -27,6 +28,9 @@ void moveAll(RunHost& host, FileSystem& fileSystem, std::size_t count,
         from.assign(move.from);
         const Failure failure = fileSystem.move(from, move.to);
         host.fileMoved(move.from, move.to, failure);
+        if (moved) {
+            moved(index, failure);
+        }
         if (failure != Failure::none) {
             outcome.keptNames.push_back(
                 {from, move.to, keptReasonOf(move.from, move.to, failure), failure});

@@ -25,8 +25,10 @@ struct Move {
 void runInFrame(RunHost& host, RunOutcome& outcome, const std::function<void()>& fileSteps);
 
 // Makes count moves in order, moveAt(i) giving the i-th, each in the status line. A failed
-// move leaves its file under the name it has; the run goes on and records it.
+// move leaves its file under the name it has; the run goes on and records it. moved, when
+// given, hears of each move tried and how it went.
 void moveAll(RunHost& host, FileSystem& fileSystem, std::size_t count,
-             const std::function<Move(std::size_t)>& moveAt, RunOutcome& outcome);
+             const std::function<Move(std::size_t)>& moveAt, RunOutcome& outcome,
+             const std::function<void(std::size_t, Failure)>& moved = nullptr);
 
 } // namespace tondril

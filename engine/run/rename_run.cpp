@@ -1,6 +1,7 @@
 #include "engine/run/rename_run.hpp"
 
 #include "engine/backup/backup.hpp"
+#include "engine/fs/work_folder.hpp"
 #include "engine/journal/rename_journal.hpp"
 #include "engine/rule/rename_rule.hpp"
 #include "engine/run/move_run.hpp"
@@ -46,12 +47,23 @@ RunOutcome runRename(RunHost& host, FileSystem& fileSystem, const TimeSettings& 
     const std::string journals = host.journalFolder();
     FailureRecord record;
     runInFrame(host, outcome, [&] {
+        const std::optional<WorkFolder> work = currentWorkFolder();
+        // Held until the run ends: a second run in the folder is refused meanwhile.
+        const StateFolder state = work && !journals.empty()
+                                      ? StateFolder::forRun(fileSystem, journals, *work)
+                                      : StateFolder(fileSystem, {});
+        if (state.busy()) {
+            outcome.journalFailure = state.failure();
+            return;
+        }
         if (backup) {
             makeBackup(host, fileSystem, record, folderName, names);
         }
         // Complete before the first move; a run whose journal cannot be written still
         // renames.
-        (void)journalRenames(journals, pattern, startNumber, names);
+        if (work) {
+            outcome.journalFailure = journalRenames(state, *work, pattern, startNumber, names);
+        }
         moveAll(
             host, fileSystem, names.size(),
             [&](std::size_t index) {

@@ -2,6 +2,7 @@
 
 #include "engine/backup/time_text.hpp"
 #include "engine/fs/file_system.hpp"
+#include "engine/journal/state_folder.hpp"
 #include "engine/run/failure_report.hpp"
 #include "engine/run/run_host.hpp"
 #include "engine/run/run_outcome.hpp"

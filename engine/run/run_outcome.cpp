@@ -39,6 +39,9 @@ ReasonTexts textsOf(KeptReason reason) {
         return {"the new name is too long for this volume", "the ", " was too long for the volume"};
     case KeptReason::refused:
         return {"this volume does not take the new name", "the ", " could not be given"};
+    case KeptReason::notTheRunsFile:
+        return {
+            "not the file the run renamed", "the file there is not the one the run renamed", {}};
     }
     return {};
 }
@@ -90,8 +93,9 @@ std::optional<std::string> keptNamesReport(const RunOutcome& outcome) {
     if (outcome.givesBack()) {
         report.append(countSentence(outcome)).append(".");
     }
-    for (const KeptReason reason : {KeptReason::unchanged, KeptReason::taken, KeptReason::gone,
-                                    KeptReason::tooLong, KeptReason::refused}) {
+    for (const KeptReason reason :
+         {KeptReason::unchanged, KeptReason::taken, KeptReason::gone, KeptReason::tooLong,
+          KeptReason::refused, KeptReason::notTheRunsFile}) {
         std::size_t count = 0;
         std::string named;
         for (const KeptName& name : outcome.keptNames) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/fs/failure.hpp"
+#include "engine/journal/state_folder.hpp"
 
 #include <cstddef>
 #include <optional>
@@ -14,11 +15,12 @@ namespace tondril {
 // its new name.
 enum class KeptReason : unsigned char {
     none,
-    unchanged, // the new name is the old one
-    taken,     // another file or a folder has the new name
-    gone,      // nothing has the old name: a line listed twice, a file gone since
-    tooLong,   // the new name is longer than the volume takes
-    refused,   // the volume does not take the new name
+    unchanged,      // the new name is the old one
+    taken,          // another file or a folder has the new name
+    gone,           // nothing has the old name: a line listed twice, a file gone since
+    tooLong,        // the new name is longer than the volume takes
+    refused,        // the volume does not take the new name
+    notTheRunsFile, // an undo finds under the run's name a file the run did not rename
 };
 
 // A file that kept its name: the name it has and the one it was to get.
@@ -58,6 +60,9 @@ struct RunOutcome {
     std::size_t moved = 0; // the files that took their new names
     // The files that kept their names, in run order.
     std::vector<KeptName> keptNames;
+    // Why the run cannot be undone (or the undo not redone); busy when another run renames
+    // in the folder, and this one moved nothing.
+    std::optional<JournalFailure> journalFailure;
 
     [[nodiscard]] bool givesBack() const noexcept {
         return kind == RunKind::undo || kind == RunKind::redo;

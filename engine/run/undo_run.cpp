@@ -1,26 +1,30 @@
 #include "engine/run/undo_run.hpp"
 
+#include "engine/journal/state_folder.hpp"
+#include "engine/journal/undo_journal.hpp"
 #include "engine/run/move_run.hpp"
 #include "engine/run/run_plan.hpp"
 
 namespace tondril {
 namespace {
 
-JournalKind opposite(JournalKind kind) {
-    return kind == JournalKind::rename ? JournalKind::undo : JournalKind::rename;
-}
-
 // The undo's own moves, last first, each of a file still under the name the run gave it.
-// Files that never moved are left out; files that are gone are kept with their reason.
+// Files that never moved are left out; files that are gone, and files under the name the
+// run gave that are not the file it renamed, are kept with their reason.
 std::vector<JournalEntry> movesBack(const RunJournal& journal, std::vector<KeptName>& kept) {
     std::vector<JournalEntry> moves;
-    RunPlanner planner;
+    RunFiles files(journal);
+    RunPlanner planner([&](const std::string& name) { return files.lookup(name); });
     for (auto entry = journal.entries.rbegin(); entry != journal.entries.rend(); ++entry) {
-        if (planner.fileAt(entry->newName) == entry->file) {
+        const std::optional<FileIdentity> there = planner.fileAt(entry->newName);
+        if (there == entry->file && files.isRunsFile(*entry)) {
             (void)planner.step(entry->newName, entry->oldName);
-            moves.push_back({entry->newName, entry->oldName, entry->file});
-        } else if (planner.fileAt(entry->oldName) != entry->file) {
-            kept.push_back({entry->newName, entry->oldName, KeptReason::gone});
+            moves.push_back({entry->newName, entry->oldName, entry->file, entry->link});
+        } else if (planner.fileAt(entry->oldName) == entry->file) {
+            continue; // never moved
+        } else {
+            kept.push_back({entry->newName, entry->oldName,
+                            there ? KeptReason::notTheRunsFile : KeptReason::gone});
         }
     }
     return moves;
@@ -36,23 +40,37 @@ RunOutcome runUndo(RunHost& host, FileSystem& fileSystem, const std::string& sta
     if (!folder) {
         return outcome;
     }
-    const std::optional<RunJournal> journal =
-        loadJournal(stateFolder, folder->identity, folder->born);
+    const std::uint64_t startedAt = fileClockNow();
+    const StateFolder state = StateFolder::forRun(fileSystem, stateFolder, *folder);
+    if (state.busy()) {
+        outcome.journalFailure = state.failure();
+        return outcome;
+    }
+    const std::optional<RunJournal> journal = loadJournal(state, *folder);
     if (!journal || journal->kind != kind) {
         return outcome;
     }
     runInFrame(host, outcome, [&] {
-        const RunJournal undo{opposite(kind), folder->path, folder->identity,
-                              movesBack(*journal, outcome.keptNames), folder->born};
-        // Without its journal the undo could not be undone; it still gives the names back.
-        (void)saveJournal(stateFolder, undo);
+        const std::vector<JournalEntry> moves = movesBack(*journal, outcome.keptNames);
+        std::vector<JournalEntry> made;
+        std::vector<JournalEntry> notMade;
         moveAll(
-            host, fileSystem, undo.entries.size(),
+            host, fileSystem, moves.size(),
             [&](std::size_t index) {
-                const JournalEntry& entry = undo.entries[index];
-                return Move{entry.oldName, entry.newName};
+                return Move{moves[index].oldName, moves[index].newName};
             },
-            outcome);
+            outcome,
+            [&](std::size_t index, Failure failure) {
+                (failure == Failure::none ? made : notMade).push_back(moves[index]);
+            });
+        // The journal undone stays until this one is in place: an undo cut short leaves
+        // it, and undoing again gives back the rest. Without this one, the undo cannot be
+        // redone; it has still given the names back.
+        if (const Failure failure =
+                saveJournal(state, journalAfterUndo(*journal, made, notMade, startedAt));
+            failure != Failure::none) {
+            outcome.journalFailure = state.unwritable(failure);
+        }
     });
     return outcome;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/fs/file_system.hpp"
 #include "engine/journal/run_journal.hpp"
+#include "engine/journal/state_folder.hpp"
 #include "engine/run/run_host.hpp"
 #include "engine/run/run_outcome.hpp"
 
@@ -12,9 +13,11 @@ namespace tondril {
 // Gives the files of the current folder's journal of the given kind their old names back,
 // last first, in the form of a rename run: every move in the status line, never replacing
 // anything. Only a file that is still the very file the run renamed, under the name the
-// run gave it, is moved; one that never moved is left alone. Before the first move, the
-// undo writes its own journal of the opposite kind, so that it can be undone in turn.
-// ran is false when the current folder has no journal of that kind.
+// run gave it, is moved; one that never moved is left alone. The journal undone stays
+// until the undo has put its own in place: of the opposite kind when every file is back,
+// so that it can be undone in turn, else the journal of the files still to give back.
+// ran is false when the current folder has no journal of that kind, or another run is
+// renaming in it (journalFailure then says so).
 [[nodiscard]] RunOutcome runUndo(RunHost& host, FileSystem& fileSystem,
                                  const std::string& stateFolder, JournalKind kind);
 

@@ -2,8 +2,11 @@
 // folders, file systems without no-replace renames or hard links or that ignore case,
 // special files, and folders shared with another user. Mounting needs root; elsewhere
 // these skip.
+#include "engine/journal/state_folder.hpp"
+#include "engine/run/undo_run.hpp"
 #include "engine/tests/support/as_user.hpp"
 #include "engine/tests/support/folder_snapshot.hpp"
+#include "engine/tests/support/journalling_host.hpp"
 #include "engine/tests/support/mounts.hpp"
 #include "engine/tests/support/run_fixture.hpp"
 #include "engine/tests/support/temp_folder.hpp"
@@ -20,6 +23,8 @@
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <thread>
+#include <time.h>
 #include <unistd.h>
 
 namespace tondril {
@@ -520,6 +525,57 @@ TEST_F(Faults, ATakenNameIsNeverReplacedWhereInodeNumbersRepeat) {
 #else
     GTEST_SKIP() << "built without libfuse3";
 #endif
+}
+
+// ext4 hands a freed inode number to the next file made: a file made anew under a name the
+// run gave, and a link planted there, are not the run's files, though their numbers are.
+TEST(UndoFaults, FilesMadeAnewUnderTheRunsNumbersAreLeftAndNamed) {
+    test::TempFolder folder;
+    std::filesystem::create_directory("mnt");
+    test::ImageMount ext4(folder.path() / "mnt",
+                          "truncate -s 4M \"$IMG\" && mkfs.ext4 -q -F \"$IMG\"",
+                          "mount -o loop \"$IMG\" \"$DIR\"");
+    if (!ext4.failure().empty()) {
+        GTEST_SKIP() << ext4.failure();
+    }
+    PosixFileSystem posix;
+    test::JournallingHost host;
+    host.journals = (folder.path() / "state").string();
+    const test::InFolder inImage("mnt");
+    test::createFiles({"a.txt", "b.txt", "c.txt"});
+    host.selectAll({"a.txt", "b.txt", "c.txt"});
+    (void)runRename(host, posix, test::germanClock, {14, 5, 9});
+    const StateFolder state(posix, host.journals);
+    const std::optional<RunJournal> journal = loadJournal(state, *currentWorkFolder());
+    ASSERT_TRUE(journal && journal->entries.size() == 3u);
+    // New files are stamped by the coarse clock: let it pass the journal's time first.
+    for (timespec now{}; ::clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0 &&
+                         static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000U +
+                                 static_cast<std::uint64_t>(now.tv_nsec) <=
+                             journal->madeAt;) {
+        std::this_thread::yield();
+    }
+    std::filesystem::remove("1-a.txt");
+    writeFile("1-a.txt", "made anew");
+    std::filesystem::remove("2-b.txt");
+    std::filesystem::create_symlink("3-c.txt", "2-b.txt");
+    // The volume handed the numbers on, which is what this test is about.
+    ASSERT_EQ(identityOf("1-a.txt"), journal->entries[0].file);
+    ASSERT_EQ(identityOf("2-b.txt"), journal->entries[1].file);
+
+    const RunOutcome outcome = runUndo(host, posix, host.journals, JournalKind::rename);
+    EXPECT_EQ(outcome.moved, 1u);
+    EXPECT_EQ(readFile("c.txt"), "c.txt");
+    EXPECT_EQ(readFile("1-a.txt"), "made anew");
+    EXPECT_TRUE(std::filesystem::is_symlink("2-b.txt"));
+    EXPECT_FALSE(test::exists("a.txt") || test::exists("b.txt"));
+    EXPECT_EQ(outcome.keptNames,
+              (std::vector<KeptName>{{"2-b.txt", "b.txt", KeptReason::notTheRunsFile},
+                                     {"1-a.txt", "a.txt", KeptReason::notTheRunsFile}}));
+    EXPECT_NE(keptNamesReport(outcome)->find("2 files could not be given back their old names "
+                                             "because the file there is not the one the run "
+                                             "renamed: 2-b.txt \u2192 b.txt, 1-a.txt \u2192 a.txt"),
+              std::string::npos);
 }
 
 TEST_F(Faults, DeviceNodeInAFilesPlaceIsRefusedAtOnce) {

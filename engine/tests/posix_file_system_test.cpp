@@ -1,3 +1,4 @@
+#include "engine/fs/atomic_file.hpp"
 #include "engine/fs/posix_file_system.hpp"
 #include "engine/tests/support/run_fixture.hpp"
 #include "engine/tests/support/temp_folder.hpp"
@@ -17,6 +18,93 @@ using test::readFile;
 
 FileHandle currentFolder() {
     return FileHandle(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+// The real file system, with one step of replacing a file failing as a sick disk fails.
+class FailingStep : public PosixFileSystem {
+public:
+    enum Step { nothing, write, flushing, rename };
+    Step failing = nothing;
+    int flushes = 0;
+
+    [[nodiscard]] IoResult writeAt(const FileHandle& file, std::uint64_t offset,
+                                   std::span<const std::byte> bytes) override {
+        if (failing == write) {
+            return {0, failureFromErrno(EIO)};
+        }
+        return PosixFileSystem::writeAt(file, offset, bytes);
+    }
+    [[nodiscard]] Failure flush(const FileHandle& file) override {
+        ++flushes;
+        return failing == flushing ? failureFromErrno(EIO) : PosixFileSystem::flush(file);
+    }
+    [[nodiscard]] Failure replaceIn(const FileHandle& folder, const std::string& from,
+                                    const std::string& to) override {
+        return failing == rename ? failureFromErrno(EIO)
+                                 : PosixFileSystem::replaceIn(folder, from, to);
+    }
+};
+
+TEST(AtomicFile, ReplacesTheOldFileOnlyWhenEveryStepWorked) {
+    struct Case {
+        FailingStep::Step step;
+        const char* name;
+        int flushes; // the file before its rename, the folder after it
+    };
+    const Case cases[] = {{FailingStep::nothing, "nothing", 2},
+                          {FailingStep::write, "write", 0},
+                          {FailingStep::flushing, "flush", 1},
+                          {FailingStep::rename, "rename", 1}};
+    for (const auto& [step, name, flushes] : cases) {
+        SCOPED_TRACE(std::string("failing: ") + name);
+        test::TempFolder folder;
+        test::writeFile("state", "old");
+        const FileHandle here = currentFolder();
+        FailingStep fileSystem;
+        fileSystem.failing = step;
+        {
+            AtomicFile file(fileSystem, here, "state");
+            file.append("new ");
+            file.append("state");
+            EXPECT_EQ(file.commit(),
+                      step == FailingStep::nothing ? Failure::none : failureFromErrno(EIO));
+        }
+        EXPECT_EQ(readFile("state"), step == FailingStep::nothing ? "new state" : "old");
+        EXPECT_EQ(fileSystem.flushes, flushes);
+        // No temporary file is left either way.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
+        EXPECT_EQ(readWhole(fileSystem, here, "state", 3),
+                  step == FailingStep::nothing ? "new" : "old");
+    }
+}
+
+// Written in the old file's place, a file that fails leaves neither the old one nor a part.
+TEST(AtomicFile, InPlaceIsAllOrNothingWithOneFlushOfTheFile) {
+    for (const FailingStep::Step step :
+         {FailingStep::nothing, FailingStep::write, FailingStep::flushing, FailingStep::rename}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        test::TempFolder folder;
+        test::writeFile("state", "old");
+        const FileHandle here = currentFolder();
+        FailingStep fileSystem;
+        fileSystem.failing = step;
+        const bool works = step == FailingStep::nothing || step == FailingStep::rename;
+        {
+            AtomicFile file(fileSystem, here, "state", AtomicFile::OldFile::removedFirst);
+            file.append("new");
+            EXPECT_EQ(file.commit(), works ? Failure::none : failureFromErrno(EIO));
+        }
+        EXPECT_EQ(test::exists("state") ? readFile("state") : "", works ? "new" : "");
+        EXPECT_EQ(fileSystem.flushes, works ? 2 : step == FailingStep::flushing ? 1 : 0);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), works ? 1 : 0);
+    }
+}
+
+TEST(AtomicFile, TemporaryNamesAreToldApart) {
+    EXPECT_TRUE(isTemporaryName("801-2c.journal.aZ09xY"));
+    EXPECT_FALSE(isTemporaryName("801-2c.journal"));
+    EXPECT_FALSE(isTemporaryName("801-2c.journal.aZ0-xY"));
+    EXPECT_FALSE(isTemporaryName(".aZ09xY"));
 }
 
 TEST(PosixFileSystem, MoveNeverReplacesAFileOrFolder) {

@@ -1,6 +1,9 @@
-// While a run renames, another thread keeps creating the very names the run is about to
-// give: not one of those files may be replaced, and no byte may be lost.
+// Races with a run: while it renames, another thread keeps creating the very names it is
+// about to give, and not one of those files may be replaced, nor any byte lost; another
+// process starts a run in the same folder, and is refused.
+#include "engine/run/undo_run.hpp"
 #include "engine/tests/support/folder_snapshot.hpp"
+#include "engine/tests/support/journalling_host.hpp"
 #include "engine/tests/support/run_fixture.hpp"
 #include "engine/tests/support/temp_folder.hpp"
 
@@ -9,6 +12,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <set>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -74,6 +78,56 @@ TEST_F(Race, FilesCreatedDuringTheRunAreNeverReplaced) {
     }
     RecordProperty("roundsMet", roundsMet);
     EXPECT_GT(roundsMet, 0) << "the intruder never got in between: this proved nothing";
+}
+
+} // namespace
+} // namespace tondril
+
+namespace tondril {
+namespace {
+
+// Two processes run in one folder at once: the second is refused while the first is in
+// the midst of its moves, and the first run's files stay undoable.
+TEST(OneRunAtATime, ASecondRunInTheFolderIsRefusedWhileTheFirstRenames) {
+    test::TempFolder folder;
+    const std::string journals = (folder.path() / "state").string();
+    test::createFiles({"a.txt", "b.txt"});
+    test::HeldChild first;
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        PosixFileSystem posix;
+        test::HeldHost host;
+        host.journals = journals;
+        first.hold(host);
+        host.selectAll({"a.txt"});
+        const RunOutcome outcome = runRename(host, posix, test::germanClock, {14, 5, 9});
+        ::_exit(outcome.journalFailure ? 1 : 0);
+    }
+    first.started(pid);
+    // The first run has its journal and is about to make its first move.
+    ASSERT_TRUE(first.waitUntilHeld());
+
+    PosixFileSystem posix;
+    test::JournallingHost host;
+    host.journals = journals;
+    host.selectAll({"b.txt"});
+    const RunOutcome second = runRename(host, posix, test::germanClock, {14, 5, 9});
+    ASSERT_TRUE(second.journalFailure);
+    EXPECT_EQ(journalFailureText(*second.journalFailure, JournalKind::rename),
+              "Another run is renaming files in this folder.");
+    EXPECT_TRUE(test::exists("b.txt"));
+    EXPECT_TRUE(host.statusLines.empty() || host.statusLines == std::vector<std::string>{" DONE"});
+    const RunOutcome undoMeanwhile = runUndo(host, posix, journals, JournalKind::rename);
+    EXPECT_FALSE(undoMeanwhile.ran);
+    EXPECT_TRUE(undoMeanwhile.journalFailure);
+
+    const int status = first.resumeAndWait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(test::exists("1-a.txt"));
+    EXPECT_EQ(runUndo(host, posix, journals, JournalKind::rename).moved, 1u);
+    EXPECT_EQ(test::filesIn("."),
+              (std::map<std::string, std::string>{{"a.txt", "a.txt"}, {"b.txt", "b.txt"}}));
 }
 
 } // namespace

@@ -1,12 +1,20 @@
+#include "engine/fs/posix_file_system.hpp"
 #include "engine/journal/run_journal.hpp"
+#include "engine/journal/state_folder.hpp"
+#include "engine/run/undo_run.hpp"
+#include "engine/tests/support/folder_snapshot.hpp"
+#include "engine/tests/support/journalling_host.hpp"
 #include "engine/tests/support/mounts.hpp"
+#include "engine/tests/support/run_fixture.hpp"
 #include "engine/tests/support/temp_folder.hpp"
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 
 namespace tondril {
@@ -15,23 +23,43 @@ namespace {
 using test::TempFolder;
 
 RunJournal sampleJournal(std::size_t entries) {
-    RunJournal journal{JournalKind::undo, "/home/u/caf\xe9 photos", {0x801, 0x123456789abull}, {}};
+    RunJournal journal{JournalKind::undo,
+                       "/home/u/caf\xe9 photos",
+                       {0x801, 0x123456789abull},
+                       {},
+                       0,
+                       1'700'000'000'000'000'000ull,
+                       {}};
     for (std::size_t index = 0; index < entries; ++index) {
         journal.entries.push_back({"IMG_" + std::to_string(index) + ".JPG\x80",
                                    std::to_string(index) + "-\xff.jpg",
-                                   {0x801, 1000 + index}});
+                                   {0x801, 1000 + index},
+                                   index % 3 == 1});
+    }
+    if (entries > 1) {
+        journal.givenBack.push_back({"given", "back", {0x801, 7}, false});
     }
     return journal;
+}
+
+WorkFolder workOf(const RunJournal& journal) {
+    return {journal.folder, journal.folderIdentity, journal.folderBorn};
 }
 
 std::string stateFolder() {
     return (std::filesystem::current_path() / "state" / "tondril").string();
 }
 
+std::size_t entriesIn(const std::string& folder) {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
 TEST(RunJournal, KeepsEveryByteAndReadsNothingFromADamagedFile) {
     TempFolder folder;
+    PosixFileSystem posix;
     const RunJournal journal = sampleJournal(3);
-    ASSERT_EQ(saveJournal(stateFolder(), journal), Failure::none);
+    const StateFolder state(posix, stateFolder());
+    ASSERT_EQ(saveJournal(state, journal), Failure::none);
     const std::string bytes = test::readFile(journalPath(stateFolder(), journal.folderIdentity));
     EXPECT_EQ(decodeJournal(bytes), journal);
     // A journal cut anywhere, or with any one byte changed, is no journal.
@@ -42,59 +70,82 @@ TEST(RunJournal, KeepsEveryByteAndReadsNothingFromADamagedFile) {
         damaged[length] = static_cast<char>(damaged[length] ^ 0x20);
         EXPECT_FALSE(decodeJournal(damaged));
     }
+    // The journal of an older version reads as none.
+    std::string older = bytes;
+    older[8] = 2;
+    EXPECT_FALSE(decodeJournal(older));
 }
 
 TEST(RunJournal, IsTrustedOnlyInAFolderOfOursAndOfItsOwnFolder) {
     TempFolder folder;
+    PosixFileSystem posix;
     RunJournal journal = sampleJournal(2);
     journal.folderBorn = 7;
-    ASSERT_EQ(saveJournal(stateFolder(), journal), Failure::none);
-    EXPECT_EQ(loadJournal(stateFolder(), journal.folderIdentity, 7), journal);
-    // A folder made anew under the number of a removed one.
-    EXPECT_FALSE(loadJournal(stateFolder(), journal.folderIdentity, 8));
+    {
+        const StateFolder state(posix, stateFolder());
+        ASSERT_EQ(saveJournal(state, journal), Failure::none);
+        EXPECT_EQ(loadJournal(state, workOf(journal)), journal);
+        // A folder made anew under the number of a removed one.
+        EXPECT_FALSE(loadJournal(state, {journal.folder, journal.folderIdentity, 8}));
+    }
     // A state folder that others can write to may hold a journal planted by them.
     ASSERT_EQ(::chmod(stateFolder().c_str(), 0777), 0);
-    EXPECT_FALSE(loadJournal(stateFolder(), journal.folderIdentity, 7));
-    EXPECT_EQ(saveJournal(stateFolder(), journal), Failure::accessDenied);
+    const StateFolder state(posix, stateFolder());
+    EXPECT_FALSE(state.usable());
+    ASSERT_TRUE(state.failure());
+    EXPECT_EQ(state.failure()->reason, JournalFailure::Reason::foreign);
+    EXPECT_FALSE(loadJournal(state, workOf(journal)));
+    EXPECT_FALSE(journalKind(stateFolder(), journal.folderIdentity));
+    EXPECT_EQ(saveJournal(state, journal), Failure::accessDenied);
 }
 
 TEST(RunJournal, IsForItsOwnerAloneInAStateFolderMadeForIt) {
     TempFolder folder;
+    PosixFileSystem posix;
     const RunJournal journal = sampleJournal(2);
+    EXPECT_FALSE(journalKind(stateFolder(), journal.folderIdentity)); // and makes no folder
+    EXPECT_FALSE(std::filesystem::exists("state"));
     ::umask(0);
-    ASSERT_EQ(saveJournal(stateFolder(), journal), Failure::none);
+    const StateFolder state(posix, stateFolder());
+    ASSERT_EQ(saveJournal(state, journal), Failure::none);
     ::umask(022);
     struct stat status {};
     ASSERT_EQ(::stat(journalPath(stateFolder(), journal.folderIdentity).c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0600u);
-    ASSERT_EQ(::stat(stateFolder().c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0700u);
-    EXPECT_EQ(loadJournal(stateFolder(), journal.folderIdentity), journal);
+    for (const std::string& made : {stateFolder(), std::string("state")}) {
+        ASSERT_EQ(::stat(made.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0700u) << made;
+    }
+    EXPECT_EQ(loadJournal(state, workOf(journal)), journal);
     EXPECT_EQ(journalKind(stateFolder(), journal.folderIdentity), JournalKind::undo);
-    EXPECT_FALSE(loadJournal(stateFolder(), {1, 2}));
+    EXPECT_FALSE(loadJournal(state, {journal.folder, {1, 2}, 0}));
     // Only the journal is left: no temporary file.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(stateFolder()), {}), 1);
+    EXPECT_EQ(entriesIn(stateFolder()), 1u);
 }
 
 // A reader that looks while the journal is replaced again and again sees one whole
 // journal or the other, never a part.
 TEST(RunJournal, IsReplacedInOneStep) {
     TempFolder folder;
+    PosixFileSystem posix;
     const RunJournal small = sampleJournal(1);
     const RunJournal large = sampleJournal(20000);
-    ASSERT_EQ(saveJournal(stateFolder(), small), Failure::none);
+    const StateFolder state(posix, stateFolder());
+    ASSERT_EQ(saveJournal(state, small), Failure::none);
     std::atomic<bool> writing = true;
     int sawSmall = 0;
     int sawLarge = 0;
     int sawOther = 0;
     std::thread reader([&] {
+        PosixFileSystem own;
+        const StateFolder readerState(own, stateFolder());
         while (writing) {
-            const std::optional<RunJournal> read = loadJournal(stateFolder(), small.folderIdentity);
+            const std::optional<RunJournal> read = loadJournal(readerState, workOf(small));
             (read == small ? sawSmall : read == large ? sawLarge : sawOther) += 1;
         }
     });
     for (int round = 0; round < 400 && (sawSmall == 0 || sawLarge == 0 || round < 10); ++round) {
-        ASSERT_EQ(saveJournal(stateFolder(), round % 2 == 0 ? large : small), Failure::none);
+        ASSERT_EQ(saveJournal(state, round % 2 == 0 ? large : small), Failure::none);
     }
     writing = false;
     reader.join();
@@ -104,19 +155,239 @@ TEST(RunJournal, IsReplacedInOneStep) {
     EXPECT_GT(sawLarge, 0);
 }
 
-TEST(RunJournal, AJournalThatCannotBeWrittenLeavesNoOlderOne) {
+TEST(RunJournal, AJournalThatCannotBeWrittenLeavesTheOlderOneWhole) {
     TempFolder folder;
+    PosixFileSystem posix;
     std::filesystem::create_directories(stateFolder());
     test::ScopedMount tmpfs("tmpfs", stateFolder(), "tmpfs", 0, "size=64k,mode=0700");
     if (!tmpfs.mounted()) {
         GTEST_SKIP() << tmpfs.failure();
     }
     const RunJournal older = sampleJournal(1);
-    ASSERT_EQ(saveJournal(stateFolder(), older), Failure::none);
-    EXPECT_EQ(saveJournal(stateFolder(), sampleJournal(20000)), Failure::diskFull);
-    EXPECT_FALSE(journalKind(stateFolder(), older.folderIdentity));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(stateFolder()), {}), 0);
+    const StateFolder state(posix, stateFolder());
+    ASSERT_EQ(saveJournal(state, older), Failure::none);
+    EXPECT_EQ(saveJournal(state, sampleJournal(20000)), Failure::diskFull);
+    EXPECT_EQ(loadJournal(state, workOf(older)), older);
+    EXPECT_EQ(entriesIn(stateFolder()), 1u); // no temporary file is left behind
 }
+
+// The state folder is cleared out at the start of each run: temporary files of runs cut
+// short once stale, journals of folders gone from the work folder's volume once a day
+// old, and journals beyond the bounds, never the work folder's own.
+TEST(RunJournal, IsClearedOfWhatNoRunNeeds) {
+    TempFolder folder;
+    PosixFileSystem posix;
+    using std::chrono::hours;
+    std::filesystem::create_directory("work");
+    std::filesystem::create_directory("gone");
+    const std::string state = stateFolder();
+    const auto age = [&](const std::string& name, hours by) {
+        const auto path = std::filesystem::path(state) / name;
+        std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - by);
+    };
+    const auto journalOf = [&](const std::string& path) {
+        const test::InFolder in(path);
+        const std::optional<WorkFolder> work = currentWorkFolder();
+        const StateFolder opened(posix, state);
+        EXPECT_EQ(
+            saveJournal(opened,
+                        {JournalKind::rename, work->path, work->identity, {}, work->born, 0, {}}),
+            Failure::none);
+        return journalName(work->identity);
+    };
+    const std::string own = journalOf("work");
+    const std::string gone = journalOf("gone");
+    const std::string recentGone = journalOf(".");
+    std::filesystem::remove("gone");
+    age(gone, hours(25));
+    age(own, hours(24 * 365));
+    test::writeFile(state + "/801-2.journal.Ab3dE9", "cut short");
+    test::writeFile(state + "/801-3.journal.Zz9yX8", "being written");
+    age("801-2.journal.Ab3dE9", hours(2));
+    // Journals of another volume, one of them older than the bound.
+    const auto elsewhere = [](std::uint64_t index) { return journalName({0xffff, index}); };
+    {
+        const StateFolder opened(posix, state);
+        for (std::uint64_t index = 0; index < 101; ++index) {
+            ASSERT_EQ(saveJournal(opened,
+                                  {JournalKind::rename, "/nowhere", {0xffff, index}, {}, 0, 0, {}}),
+                      Failure::none);
+            age(elsewhere(index), hours(index == 0 ? 24 * 91 : index + 1));
+        }
+    }
+    const test::InFolder inWork("work");
+    const std::optional<WorkFolder> work = currentWorkFolder();
+    const StateFolder opened = StateFolder::forRun(posix, state, *work);
+    ASSERT_TRUE(opened.usable());
+    const auto kept = [&](const std::string& name) {
+        return std::filesystem::exists(std::filesystem::path(state) / name);
+    };
+    EXPECT_TRUE(kept(own));
+    EXPECT_FALSE(kept(gone));
+    EXPECT_TRUE(kept(recentGone));
+    EXPECT_FALSE(kept("801-2.journal.Ab3dE9"));
+    EXPECT_TRUE(kept("801-3.journal.Zz9yX8"));
+    EXPECT_FALSE(kept(elsewhere(0))); // older than 90 days
+    // The newest are the fresh journal of the current folder and elsewhere 1 to 98 with
+    // the one gone between them: the 100th newest is elsewhere 98.
+    EXPECT_TRUE(kept(elsewhere(1)));
+    EXPECT_TRUE(kept(elsewhere(98)));
+    EXPECT_FALSE(kept(elsewhere(99)));
+    EXPECT_FALSE(kept(elsewhere(100)));
+}
+
+// An undo that could not give every file back leaves the rest undoable, whether a name was
+// taken or the undo was killed while the state folder was full.
+class UndoAgain : public ::testing::Test {
+protected:
+    UndoAgain() {
+        std::filesystem::create_directory("work");
+        std::filesystem::current_path("work");
+        host.journals = stateFolder();
+        test::createFiles({"a.txt", "b.txt", "c.txt"});
+        before = test::filesIn(".");
+        host.selectAll({"a.txt", "b.txt", "c.txt"});
+    }
+    ~UndoAgain() override { std::filesystem::current_path(folder.path()); }
+
+    void run() { (void)runRename(host, posix, test::germanClock, {14, 5, 9}); }
+    RunOutcome undo(JournalKind kind = JournalKind::rename) {
+        return runUndo(host, posix, host.journals, kind);
+    }
+    std::optional<JournalKind> offered() const {
+        return journalKind(host.journals, currentWorkFolder()->identity);
+    }
+
+    TempFolder folder;
+    PosixFileSystem posix;
+    test::JournallingHost host;
+    std::map<std::string, std::string> before;
+};
+
+TEST_F(UndoAgain, GivesBackWhatBecamePossibleAndCanThenBeRedone) {
+    run();
+    const auto renamed = test::filesIn(".");
+    test::writeFile("b.txt", "in the way");
+    const RunOutcome first = undo();
+    EXPECT_EQ(first.moved, 2u);
+    ASSERT_EQ(first.keptNames.size(), 1u);
+    EXPECT_EQ(first.keptNames[0].reason, KeptReason::taken);
+    EXPECT_EQ(offered(), JournalKind::rename); // undo is still there, redo not yet
+    std::filesystem::remove("b.txt");
+    const RunOutcome second = undo();
+    EXPECT_EQ(second.moved, 1u);
+    EXPECT_TRUE(second.keptNames.empty());
+    EXPECT_EQ(test::filesIn("."), before);
+    // Redo takes back both undos, in the run's order.
+    EXPECT_EQ(offered(), JournalKind::undo);
+    EXPECT_EQ(undo(JournalKind::undo).moved, 3u);
+    EXPECT_EQ(test::filesIn("."), renamed);
+}
+
+TEST_F(UndoAgain, AnUndoKilledWhileTheStateFolderIsFullStrandsNothing) {
+    std::filesystem::create_directories(host.journals);
+    test::ScopedMount tmpfs("tmpfs", host.journals, "tmpfs", 0, "size=16k,mode=0700");
+    if (!tmpfs.mounted()) {
+        GTEST_SKIP() << tmpfs.failure();
+    }
+    run();
+    ASSERT_EQ(offered(), JournalKind::rename);
+    ASSERT_FALSE(test::shell("dd if=/dev/zero of='" + host.journals + "/fill' bs=4k 2>/dev/null"));
+    test::HeldChild undoing;
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        test::HeldHost heldHost;
+        heldHost.journals = host.journals;
+        heldHost.holdAt = 2; // after its first move
+        undoing.hold(heldHost);
+        (void)runUndo(heldHost, posix, host.journals, JournalKind::rename);
+        ::_exit(0);
+    }
+    undoing.started(pid);
+    ASSERT_TRUE(undoing.waitUntilHeld());
+    ASSERT_TRUE(WIFSIGNALED(undoing.kill()));
+    ASSERT_TRUE(test::exists("c.txt") && test::exists("1-a.txt")); // killed halfway
+    const RunOutcome again = undo();
+    EXPECT_EQ(again.moved, 2u);
+    EXPECT_EQ(test::filesIn("."), before);
+    // The folder is still full: the undo says that it cannot be redone.
+    ASSERT_TRUE(again.journalFailure);
+    EXPECT_EQ(again.journalFailure->failure, Failure::diskFull);
+    EXPECT_TRUE(journalFailureText(*again.journalFailure, JournalKind::undo)
+                    .starts_with("This undo cannot be redone: "));
+}
+
+// A state folder that cannot be used never stops the run, and the user is told why the
+// run cannot be undone; a state folder that is not ours is never written into.
+struct UnusableState {
+    const char* name;
+    const char* prepare; // with S the parent of the state folder, T the state folder
+    bool needsMounts;
+    JournalFailure::Reason reason;
+    Failure failure;
+};
+
+void PrintTo(const UnusableState& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class UnusableStateFolder : public ::testing::TestWithParam<UnusableState> {
+protected:
+    TempFolder folder;
+    PosixFileSystem posix;
+    test::JournallingHost host;
+};
+
+TEST_P(UnusableStateFolder, RunStillRenamesAndSaysWhyItCannotBeUndone) {
+    const UnusableState& c = GetParam();
+    if (c.needsMounts && !test::enterPrivateMounts().empty()) {
+        GTEST_SKIP() << test::enterPrivateMounts();
+    }
+    const std::string parent = (folder.path() / "state").string();
+    const std::string state = parent + "/tondril";
+    std::filesystem::create_directory("elsewhere");
+    ASSERT_EQ(::chmod("elsewhere", 0700), 0);
+    std::filesystem::create_directory("work");
+    const std::string command = std::string("S='") + parent + "' T='" + state + "'; " + c.prepare;
+    if (!test::shell(command)) {
+        GTEST_SKIP() << "not possible here: " << c.prepare;
+    }
+    const test::InFolder inWork("work");
+    test::createFiles({"a.txt", "b.txt"});
+    host.journals = state;
+    host.selectAll({"a.txt", "b.txt"});
+    const RunOutcome outcome = runRename(host, posix, test::germanClock, {14, 5, 9});
+    EXPECT_TRUE(test::exists("1-a.txt") && test::exists("2-b.txt"));
+    const JournalFailure expected{c.reason, c.failure, state};
+    ASSERT_EQ(outcome.journalFailure, expected);
+    const std::string text = journalFailureText(*outcome.journalFailure, JournalKind::rename);
+    EXPECT_TRUE(text.starts_with("This run cannot be undone: ")) << text;
+    EXPECT_NE(text.find(state), std::string::npos) << text;
+    EXPECT_FALSE(runUndo(host, posix, state, JournalKind::rename).ran);
+    EXPECT_EQ(entriesIn((folder.path() / "elsewhere").string()), 0u);
+    (void)test::shell(std::string("umount -l '") + parent + "' 2>/dev/null");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnusableStateFolder,
+    ::testing::Values(
+        UnusableState{"a_file", "printf x > \"$S\"", false, JournalFailure::Reason::unwritable,
+                      Failure::badName},
+        UnusableState{"read_only", "mkdir \"$S\" && mount -t tmpfs -o ro,mode=0700 none \"$S\"",
+                      true, JournalFailure::Reason::unwritable, Failure::accessDenied},
+        UnusableState{"full",
+                      "mkdir \"$S\" && mount -t tmpfs -o size=16k,mode=0700 none \"$S\" && "
+                      "mkdir -m 0700 \"$T\" && ! dd if=/dev/zero of=\"$S/fill\" bs=4k "
+                      "2>/dev/null",
+                      true, JournalFailure::Reason::unwritable, Failure::diskFull},
+        UnusableState{"another_users",
+                      "mkdir -m 1777 \"$S\" && chmod 755 \"$S/..\" && "
+                      "setpriv --reuid=65534 --regid=65534 --clear-groups mkdir -m 0700 \"$T\"",
+                      false, JournalFailure::Reason::foreign, Failure::accessDenied},
+        UnusableState{"a_link", "mkdir \"$S\" && ln -s ../elsewhere \"$T\"", false,
+                      JournalFailure::Reason::foreign, Failure::accessDenied}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tondril

@@ -2,6 +2,7 @@
 #include "engine/run/rename_run.hpp"
 #include "engine/run/undo_run.hpp"
 #include "engine/tests/support/folder_snapshot.hpp"
+#include "engine/tests/support/journalling_host.hpp"
 #include "engine/tests/support/run_fixture.hpp"
 
 #include <filesystem>
@@ -14,13 +15,6 @@ using test::createFiles;
 using test::exists;
 using test::filesIn;
 using test::readFile;
-
-// A window stand-in whose runs keep their journals beside the folder they rename in.
-class JournallingHost : public test::RecordingHost {
-public:
-    std::string journals;
-    std::string journalFolder() const override { return journals; }
-};
 
 class Undo : public ::testing::Test {
 protected:
@@ -39,7 +33,7 @@ protected:
 
     test::TempFolder folder;
     PosixFileSystem posix;
-    JournallingHost host;
+    test::JournallingHost host;
 };
 
 TEST_F(Undo, GivesEveryNameBackLastFirstAndLeavesTheBackupAlone) {
@@ -114,8 +108,9 @@ TEST_F(Undo, LeavesFilesThatAreGoneOrNoLongerTheRunsAndSaysSo) {
     const RunOutcome outcome = undo();
     EXPECT_EQ(outcome.moved, 1u);
     ASSERT_EQ(outcome.keptNames.size(), 2u);
-    EXPECT_EQ(outcome.keptNames[0].reason, KeptReason::gone);
+    EXPECT_EQ(outcome.keptNames[0].reason, KeptReason::notTheRunsFile);
     EXPECT_EQ(outcome.keptNames[0].oldName, "2-b.txt");
+    EXPECT_EQ(outcome.keptNames[1].reason, KeptReason::gone);
     EXPECT_EQ(outcome.keptNames[1].oldName, "1-a.txt");
     EXPECT_EQ(readFile("2-b.txt"), "impostor");
     EXPECT_FALSE(exists("b.txt"));

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/fs/file_system.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tondril {
+
+// A file that takes the place of another of an open folder in one step: written under a
+// temporary name beside it (its name, a dot and six characters), readable by its owner
+// alone, flushed to the disk, renamed over the old file, and the folder flushed so that the
+// rename lasts. Until commit() has renamed, the old file stays whole; a failure of any step
+// leaves it so, and the temporary file goes with the object unless committed.
+//
+// A file whose older self must not outlive a failed write may instead remove it first and
+// be written under its own name: one flush the less to wait for, since the new entry
+// reaches the disk with the file (a crash leaves none or a part, which a reader must tell
+// by a check of its own).
+class AtomicFile {
+public:
+    enum class OldFile { keptUntilReplaced, removedFirst };
+
+    AtomicFile(FileSystem& fileSystem, const FileHandle& folder, std::string name,
+               OldFile old = OldFile::keptUntilReplaced);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Writes at the end; after a failure nothing more is written.
+    void append(std::string_view bytes);
+    // The first failure so far.
+    [[nodiscard]] Failure failure() const { return failure_; }
+    [[nodiscard]] Failure commit();
+
+private:
+    FileSystem& fileSystem_;
+    const FileHandle& folder_;
+    std::string name_;
+    std::string temporary_;
+    FileHandle file_;
+    bool inPlace_ = false;
+    std::uint64_t length_ = 0;
+    Failure failure_ = Failure::none;
+};
+
+// Whether a name is an atomic file's temporary name.
+[[nodiscard]] bool isTemporaryName(std::string_view name);
+
+// At most limit bytes of a regular file of an open folder; none when it cannot be read.
+[[nodiscard]] std::optional<std::string> readWhole(FileSystem& fileSystem, const FileHandle& folder,
+                                                   const std::string& name, std::size_t limit);
+
+} // namespace tondril

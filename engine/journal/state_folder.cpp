@@ -1,0 +1,153 @@
+#include "engine/journal/state_folder.hpp"
+
+#include "engine/fs/atomic_file.hpp"
+#include "engine/run/failure_report.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <vector>
+
+namespace tondril {
+namespace {
+
+constexpr std::string_view journalEnd = ".journal";
+constexpr std::string_view lockEnd = ".lock";
+
+std::string lockName(FileIdentity folder) {
+    std::array<char, 64> name{};
+    std::snprintf(name.data(), name.size(), "%llx-%llx.lock",
+                  static_cast<unsigned long long>(folder.device),
+                  static_cast<unsigned long long>(folder.inode));
+    return name.data();
+}
+
+struct Aged {
+    std::string name;
+    std::time_t modified = 0;
+};
+
+// Whether the journal's folder is no longer at its path on the work folder's volume.
+bool folderGoneFromItsPath(const StateFolder& state, const Aged& journal, const WorkFolder& work) {
+    const std::optional<std::string> bytes =
+        readWhole(state.fileSystem(), state.folder(), journal.name, largestJournalHeader());
+    const std::optional<RunJournal> header = bytes ? decodeJournalHeader(*bytes) : std::nullopt;
+    if (!header) {
+        return true; // no journal at all: nothing can use it
+    }
+    if (header->folderIdentity.device != work.identity.device) {
+        return false;
+    }
+    const std::optional<FileMarks> there = marksOf(header->folder);
+    return !there || there->identity != header->folderIdentity ||
+           (header->folderBorn != 0 && there->born != 0 && there->born != header->folderBorn);
+}
+
+} // namespace
+
+std::string journalFailureText(const JournalFailure& failure, JournalKind after) {
+    return journalFailureText(failure, after, failure.stateFolder, failureText(failure.failure));
+}
+
+std::string journalFailureText(const JournalFailure& failure, JournalKind after,
+                               std::string_view shownFolder, std::string_view shownFailure) {
+    const std::string lead = after == JournalKind::rename ? "This run cannot be undone: "
+                                                          : "This undo cannot be redone: ";
+    switch (failure.reason) {
+    case JournalFailure::Reason::busy:
+        return "Another run is renaming files in this folder.";
+    case JournalFailure::Reason::foreign:
+        return lead + "the state folder " + std::string(shownFolder) +
+               " is not ours, so it is never used.";
+    case JournalFailure::Reason::unwritable:
+        break;
+    }
+    return lead + "its journal could not be written in " + std::string(shownFolder) + ": " +
+           std::string(shownFailure);
+}
+
+StateFolder::StateFolder(FileSystem& fileSystem, std::string path, bool make)
+    : fileSystem_(&fileSystem), path_(std::move(path)) {
+    if (path_.empty()) {
+        return;
+    }
+    OwnFolderResult opened = fileSystem.openOwnFolder(path_, make);
+    if (opened.failure == Failure::none) {
+        folder_ = std::move(opened.folder);
+    } else if (opened.foreign) {
+        failure_ = JournalFailure{JournalFailure::Reason::foreign, opened.failure, path_};
+    } else {
+        failure_ = unwritable(opened.failure);
+    }
+}
+
+StateFolder StateFolder::forRun(FileSystem& fileSystem, const std::string& path,
+                                const WorkFolder& work, std::time_t now) {
+    StateFolder state(fileSystem, path);
+    state.lock(work.identity);
+    if (state.usable()) {
+        tidy(state, work, now);
+    }
+    return state;
+}
+
+JournalFailure StateFolder::unwritable(Failure failure) const {
+    return {JournalFailure::Reason::unwritable, failure, path_};
+}
+
+void StateFolder::lock(FileIdentity work) {
+    if (!folder_.isOpen()) {
+        return;
+    }
+    LockResult locked = fileSystem_->lockIn(folder_, lockName(work));
+    if (locked.busy) {
+        failure_ = JournalFailure{JournalFailure::Reason::busy, Failure::none, path_};
+    }
+    // Where no lock file can be made (a read-only folder), a journal there still serves an
+    // undo, and one to be written fails and says so on its own.
+    lock_ = std::move(locked.lock);
+}
+
+void tidy(const StateFolder& state, const WorkFolder& work, std::time_t now,
+          const TidyRules& rules) {
+    FileSystem& fileSystem = state.fileSystem();
+    const ListResult listed = fileSystem.listFolder(state.path());
+    const std::string ownLock = lockName(work.identity);
+    const std::string ownJournal = journalName(work.identity);
+    std::vector<Aged> journals;
+    for (std::size_t index = 0; index < listed.names.size(); ++index) {
+        const std::string name(listed.names[index]);
+        const AgeResult age = fileSystem.modifiedIn(state.folder(), name);
+        if (age.failure != Failure::none || listed.kinds[index] != EntryKind::regularFile) {
+            continue;
+        }
+        const bool old = now - age.modified > rules.temporaryAge;
+        if (name.ends_with(journalEnd)) {
+            journals.push_back({name, age.modified});
+        } else if (old && isTemporaryName(name) &&
+                   name.find(std::string(journalEnd) + '.') != std::string::npos) {
+            (void)fileSystem.removeIn(state.folder(), name);
+        } else if (old && name.ends_with(lockEnd) && name != ownLock) {
+            // Held, it is a run's; taken, no run can lose it.
+            if (const LockResult taken = fileSystem.lockIn(state.folder(), name);
+                taken.lock.isOpen()) {
+                (void)fileSystem.removeIn(state.folder(), name);
+            }
+        }
+    }
+    std::sort(journals.begin(), journals.end(),
+              [](const Aged& a, const Aged& b) { return a.modified > b.modified; });
+    for (std::size_t index = 0; index < journals.size(); ++index) {
+        const Aged& journal = journals[index];
+        const std::time_t age = now - journal.modified;
+        if (journal.name == ownJournal) {
+            continue; // the run itself replaces or reads it
+        }
+        if (index >= rules.journals || age > rules.journalAge ||
+            (age > rules.goneFolderAge && folderGoneFromItsPath(state, journal, work))) {
+            (void)fileSystem.removeIn(state.folder(), journal.name);
+        }
+    }
+}
+
+} // namespace tondril

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/fs/file_system.hpp"
+#include "engine/fs/work_folder.hpp"
+#include "engine/journal/run_journal.hpp"
+
+#include <ctime>
+#include <optional>
+#include <string>
+
+namespace tondril {
+
+// Why a run cannot be undone, or may not start.
+struct JournalFailure {
+    enum class Reason {
+        busy,       // another run is renaming in the folder: this one renames nothing
+        foreign,    // the state folder is not ours, so it is never used
+        unwritable, // the journal could not be made or written there
+    };
+    Reason reason = Reason::unwritable;
+    Failure failure = Failure::none; // for unwritable
+    std::string stateFolder;
+
+    friend bool operator==(const JournalFailure&, const JournalFailure&) = default;
+};
+
+// The sentence the user is told: after a rename run (rename) or an undo (undo).
+[[nodiscard]] std::string journalFailureText(const JournalFailure& failure, JournalKind after);
+// The same with the state folder and the failure shown as the reader wants them (quoted for
+// a shell, in the system's words).
+[[nodiscard]] std::string journalFailureText(const JournalFailure& failure, JournalKind after,
+                                             std::string_view shownFolder,
+                                             std::string_view shownFailure);
+
+// The folder that keeps the journals, opened once and checked to be ours. A run holds the
+// lock of its work folder there for as long as the object lives, so that no second run
+// renames in that folder meanwhile.
+class StateFolder {
+public:
+    // Opens the folder, making it when missing. An empty path is no state folder.
+    StateFolder(FileSystem& fileSystem, std::string path, bool make = true);
+
+    // For a run or an undo in the work folder: opens the folder, takes the folder's lock
+    // and clears out what has gone stale (see tidy).
+    [[nodiscard]] static StateFolder forRun(FileSystem& fileSystem, const std::string& path,
+                                            const WorkFolder& work,
+                                            std::time_t now = std::time(nullptr));
+
+    [[nodiscard]] bool usable() const { return folder_.isOpen() && !busy(); }
+    [[nodiscard]] bool busy() const {
+        return failure_ && failure_->reason == JournalFailure::Reason::busy;
+    }
+    // Why the folder is not to be used; none for a folder that is, and for no folder.
+    [[nodiscard]] const std::optional<JournalFailure>& failure() const { return failure_; }
+    // The failure of a journal that could not be written here.
+    [[nodiscard]] JournalFailure unwritable(Failure failure) const;
+
+    [[nodiscard]] FileSystem& fileSystem() const { return *fileSystem_; }
+    [[nodiscard]] const FileHandle& folder() const { return folder_; }
+    [[nodiscard]] const std::string& path() const { return path_; }
+
+private:
+    void lock(FileIdentity work);
+
+    FileSystem* fileSystem_;
+    std::string path_;
+    FileHandle folder_;
+    FileHandle lock_;
+    std::optional<JournalFailure> failure_;
+};
+
+// How long the state folder keeps what no run needs any more.
+struct TidyRules {
+    std::time_t temporaryAge = 60 * 60;         // a journal's temporary file of a run cut short
+    std::time_t goneFolderAge = 24 * 60 * 60;   // the journal of a folder gone from its path
+    std::time_t journalAge = 90 * 24 * 60 * 60; // any journal
+    std::size_t journals = 100;                 // the newest kept
+};
+
+// Removes the temporary files of journals that were never finished, the journals of
+// folders that no longer stand at their paths on the work folder's volume (once a day
+// old, so that a folder renamed since can still be undone that day), journals older than
+// the bound, and the oldest beyond the bound's count. Other volumes are never looked at,
+// so that one that stopped answering never holds the run.
+void tidy(const StateFolder& state, const WorkFolder& work, std::time_t now,
+          const TidyRules& rules = {});
+
+} // namespace tondril

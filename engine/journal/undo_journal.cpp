@@ -1,0 +1,46 @@
+#include "engine/journal/undo_journal.hpp"
+
+namespace tondril {
+
+std::optional<FileIdentity> RunFiles::lookup(const std::string& name) {
+    const std::optional<FileMarks> marks = marksOf(name);
+    if (!marks) {
+        return std::nullopt;
+    }
+    seen_.insert_or_assign(marks->identity, *marks);
+    return marks->identity;
+}
+
+bool RunFiles::isRunsFile(const JournalEntry& entry) const {
+    const auto found = seen_.find(entry.file);
+    if (found == seen_.end()) {
+        return false;
+    }
+    const FileMarks& marks = found->second;
+    if (marks.link != entry.link || (!marks.link && !marks.regular)) {
+        return false;
+    }
+    return (marks.born != 0 ? marks.born : marks.modified) <= madeAt_;
+}
+
+RunJournal journalAfterUndo(const RunJournal& undone, const std::vector<JournalEntry>& made,
+                            const std::vector<JournalEntry>& notMade, std::uint64_t startedAt) {
+    RunJournal after{undone.kind,       undone.folder, undone.folderIdentity, {},
+                     undone.folderBorn, undone.madeAt, undone.givenBack};
+    after.givenBack.insert(after.givenBack.end(), made.begin(), made.end());
+    if (notMade.empty()) {
+        after.kind = undone.kind == JournalKind::rename ? JournalKind::undo : JournalKind::rename;
+        after.entries = std::move(after.givenBack);
+        after.givenBack.clear();
+        // Every file it holds was there when the undo began.
+        after.madeAt = startedAt;
+        return after;
+    }
+    // Back in the run's order, and as the run's moves again.
+    for (auto move = notMade.rbegin(); move != notMade.rend(); ++move) {
+        after.entries.push_back({move->newName, move->oldName, move->file, move->link});
+    }
+    return after;
+}
+
+} // namespace tondril

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/fs/file_identity.hpp"
+#include "engine/journal/run_journal.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace tondril {
+
+// Tells the files a journal's run renamed from files that took their names, or their
+// inode numbers, since: a volume hands a freed number to the next file made.
+class RunFiles {
+public:
+    explicit RunFiles(const RunJournal& journal) : madeAt_(journal.madeAt) {}
+
+    // What a name stands for on disk, for a run planner; the file's marks are noted.
+    [[nodiscard]] std::optional<FileIdentity> lookup(const std::string& name);
+    // Whether the entry's file, as looked up, is provably the one the run renamed: of the
+    // entry's kind, and made (where the volume keeps no birth time: last written) no later
+    // than the journal was begun.
+    [[nodiscard]] bool isRunsFile(const JournalEntry& entry) const;
+
+private:
+    struct ByIdentity {
+        std::size_t operator()(FileIdentity file) const noexcept {
+            return std::hash<std::uint64_t>{}(file.inode ^ (file.device << 40));
+        }
+    };
+
+    std::uint64_t madeAt_;
+    std::unordered_map<FileIdentity, FileMarks, ByIdentity> seen_;
+};
+
+// The folder's journal once an undo of a journal has made some of its moves (made, in the
+// undo's order, each from the run's new name to its old) and not others (notMade, alike):
+// with every file back, the undo's own journal, which redo undoes; otherwise the journal
+// undone, holding the files still to give back, so that undo can be tried again.
+// startedAt is when the undo began, by the file clock.
+[[nodiscard]] RunJournal journalAfterUndo(const RunJournal& undone,
+                                          const std::vector<JournalEntry>& made,
+                                          const std::vector<JournalEntry>& notMade,
+                                          std::uint64_t startedAt);
+
+} // namespace tondril
