@@ -33,6 +33,7 @@ private Q_SLOTS:
     void itemsStandBetweenFileAndHelp();
     void undoAndRedoARunOfTheWindow();
     void undoSaysWhichFilesKeptTheirNames();
+    void aRunThatCannotBeUndoneSaysSo();
     void ctrlZUndoesTypingFirstThenTheRun_data();
     void ctrlZUndoesTypingFirstThenTheRun();
     void previewShowsWhatTheRunDoes_data();
@@ -113,6 +114,24 @@ void EditMenuTest::undoAndRedoARunOfTheWindow() {
     QCOMPARE(fixture.fileLines(), (QStringList{"1-a.txt", "2-b.txt"}));
     QCOMPARE(readFile(fixture.path("2-b.txt")), QByteArray("b.txt"));
     QVERIFY(fixture.undoAction()->isEnabled());
+}
+
+// The files are renamed all the same; the box says why Undo has nothing to give back.
+void EditMenuTest::aRunThatCannotBeUndoneSaysSo() {
+    const QString notAFolder = state_.filePath(QStringLiteral("not-a-folder"));
+    writeFile(notAFolder, "a file where the state folder would be");
+    qputenv("XDG_STATE_HOME", notAFolder.toUtf8());
+    WindowFixture fixture({QStringLiteral("a.txt")});
+    fixture.selectAllFiles();
+    ModalBoxCloser closer;
+    runWithoutBackup(fixture);
+    qputenv("XDG_STATE_HOME", state_.path().toUtf8());
+    QCOMPARE(fixture.fileLines(), QStringList{"1-a.txt"});
+    QCOMPARE(closer.texts.size(), 1);
+    QVERIFY2(closer.texts[0].startsWith(
+                 QStringLiteral("This run cannot be undone: its journal could not be written in ")),
+             qPrintable(closer.texts[0]));
+    QVERIFY(!fixture.undoAction()->isEnabled());
 }
 
 void EditMenuTest::undoSaysWhichFilesKeptTheirNames() {
