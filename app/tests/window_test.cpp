@@ -93,13 +93,13 @@ void WindowTest::frameAndMenu() {
     QVERIFY(!area->horizontalScrollBar()->isVisible());
     QVERIFY(!area->verticalScrollBar()->isVisible());
     QCOMPARE(fixture.patternEdit()->text(), QStringLiteral("#-*"));
-    QCOMPARE(qobject_cast<const tondril::CharacterLimit*>(fixture.patternEdit()->validator())
-                 ->limit(),
-             10);
+    QCOMPARE(
+        qobject_cast<const tondril::CharacterLimit*>(fixture.patternEdit()->validator())->limit(),
+        10);
     QCOMPARE(fixture.filterEdit()->text(), QStringLiteral("*.*"));
-    QCOMPARE(qobject_cast<const tondril::CharacterLimit*>(fixture.filterEdit()->validator())
-                 ->limit(),
-             6);
+    QCOMPARE(
+        qobject_cast<const tondril::CharacterLimit*>(fixture.filterEdit()->validator())->limit(),
+        6);
     QCOMPARE(fixture.startNumberPanel()->text(), QStringLiteral("1"));
     QVERIFY(!fixture.backupOffCheckBox()->isChecked());
     QCOMPARE(fixture.filterLabel()->buddy(), fixture.filterEdit());
