@@ -3,9 +3,9 @@
 #include "app/cli/errno_file_system.hpp"
 #include "app/cli/run_lines.hpp"
 #include "app/cli/shell_quote.hpp"
-#include "app/shared/journal_folder.hpp"
 #include "app/shared/locale_order.hpp"
 #include "app/shared/locale_time_settings.hpp"
+#include "app/shared/state_folder_path.hpp"
 #include "engine/backup/backup.hpp"
 #include "engine/fs/file_listing.hpp"
 #include "engine/rule/rename_rule.hpp"
@@ -56,7 +56,7 @@ public:
     std::string patternText() const override { return call_.pattern; }
     int startNumber() const override { return call_.startNumber; }
     bool backupEnabled() const override { return call_.backup; }
-    std::string journalFolder() const override { return tondril::journalFolder(); }
+    std::string stateFolderPath() const override { return tondril::stateFolderPath(); }
 
     void runFileSteps(const std::function<void()>& steps) override { steps(); }
     void setStatusLine(std::string_view text, StatusPaint) override {
@@ -157,7 +157,7 @@ int undoRun(const CommandLineCall& call, ErrnoFileSystem& fileSystem, const std:
     RunLines out(0);
     CommandLineHost host(lines, call, fileSystem, out);
     const bool redo = call.action == CommandLineCall::Action::redo;
-    const RunOutcome outcome = runUndo(host, fileSystem, tondril::journalFolder(),
+    const RunOutcome outcome = runUndo(host, fileSystem, tondril::stateFolderPath(),
                                        redo ? JournalKind::undo : JournalKind::rename);
     out.clearCount();
     const std::optional<std::string> journal = journalMessage(outcome);

@@ -10,8 +10,8 @@
 #include "app/shared/byte_text.hpp"
 #include "app/shared/character_limit.hpp"
 #include "app/shared/error_box.hpp"
-#include "app/shared/journal_folder.hpp"
 #include "app/shared/locale_time_settings.hpp"
+#include "app/shared/state_folder_path.hpp"
 #include "app/shared/window_palette.hpp"
 #include "app/tondril_config.hpp"
 #include "app/window/edit_menu.hpp"
@@ -246,10 +246,10 @@ void MainWindow::createMenu() {
     fileMenu_->setObjectName(QStringLiteral("File1"));
     quitAction_ = fileMenu_->addAction(QStringLiteral("&Quit"), this, &MainWindow::quit);
     quitAction_->setObjectName(QStringLiteral("Quit1"));
-    editMenu_ = new EditMenu(journalFolder(), this);
+    editMenu_ = new EditMenu(stateFolderPath(), this);
     bar->addMenu(editMenu_);
     connect(editMenu_, &EditMenu::undoRequested, this, [this](JournalKind kind) {
-        runMoves([this, kind] { return runUndo(*this, fileSystem_, journalFolder(), kind); });
+        runMoves([this, kind] { return runUndo(*this, fileSystem_, stateFolderPath(), kind); });
     });
     connect(editMenu_, &EditMenu::previewRequested, this, &MainWindow::showPreview);
     connect(folderList_, &FolderListBox::folderChanged, editMenu_,
@@ -317,8 +317,8 @@ void MainWindow::showPreview() {
     preview_->activateWindow();
 }
 
-std::string MainWindow::journalFolder() const {
-    return tondril::journalFolder();
+std::string MainWindow::stateFolderPath() const {
+    return tondril::stateFolderPath();
 }
 
 void MainWindow::quit() {

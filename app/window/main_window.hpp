@@ -85,7 +85,7 @@ private:
     std::string patternText() const override;
     int startNumber() const override;
     bool backupEnabled() const override;
-    std::string journalFolder() const override;
+    std::string stateFolderPath() const override;
     void runFileSteps(const std::function<void()>& steps) override;
     void setStatusLine(std::string_view text, StatusPaint paint) override;
     void setOkEnabled(bool enabled) override;

@@ -44,13 +44,13 @@ RunOutcome runRename(RunHost& host, FileSystem& fileSystem, const TimeSettings& 
     const std::vector<std::string_view> names = selectedLines(host);
     const bool backup = host.backupEnabled();
     const std::int32_t startNumber = host.startNumber();
-    const std::string journals = host.journalFolder();
+    const std::string statePath = host.stateFolderPath();
     FailureRecord record;
     runInFrame(host, outcome, [&] {
         const std::optional<WorkFolder> work = currentWorkFolder();
         // Held until the run ends: a second run in the folder is refused meanwhile.
-        const StateFolder state = work && !journals.empty()
-                                      ? StateFolder::forRun(fileSystem, journals, *work)
+        const StateFolder state = work && !statePath.empty()
+                                      ? StateFolder::forRun(fileSystem, statePath, *work)
                                       : StateFolder(fileSystem, {});
         if (state.busy()) {
             outcome.journalFailure = state.failure();

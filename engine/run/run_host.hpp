@@ -35,7 +35,7 @@ public:
     [[nodiscard]] virtual int startNumber() const = 0;
     [[nodiscard]] virtual bool backupEnabled() const = 0;
     // The folder that keeps the journals runs write for undo; empty for no journal.
-    [[nodiscard]] virtual std::string journalFolder() const { return {}; }
+    [[nodiscard]] virtual std::string stateFolderPath() const { return {}; }
 
     // Runs the run's file steps and returns when they are done. A window runs them on
     // another thread and goes on painting meanwhile, dropping the user's input; the lines

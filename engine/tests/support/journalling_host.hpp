@@ -14,7 +14,7 @@ namespace tondril::test {
 class JournallingHost : public RecordingHost {
 public:
     std::string journals;
-    std::string journalFolder() const override { return journals; }
+    std::string stateFolderPath() const override { return journals; }
 };
 
 // One whose run holds still at a status line, for another process to act while it is in

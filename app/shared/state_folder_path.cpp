@@ -1,10 +1,10 @@
-#include "app/shared/journal_folder.hpp"
+#include "app/shared/state_folder_path.hpp"
 
 #include <cstdlib>
 
 namespace tondril {
 
-std::string journalFolder() {
+std::string stateFolderPath() {
     // A relative XDG_STATE_HOME is to be ignored, as the base directory rules say.
     if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && state[0] == '/') {
         return std::string(state) + "/tondril";
