@@ -174,7 +174,7 @@ std::optional<RunJournal> decodeJournalHeader(std::string_view bytes) {
 }
 
 std::size_t largestJournalHeader() {
-    return headerSize + 4 + longestPath + 4 * 8;
+    return headerSize + 4 + longestPath + std::size_t{4} * 8;
 }
 
 std::string journalName(FileIdentity folder) {

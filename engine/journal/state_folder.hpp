@@ -69,12 +69,13 @@ private:
     std::optional<JournalFailure> failure_;
 };
 
-// How long the state folder keeps what no run needs any more.
+// How long the state folder keeps what no run needs any more, in seconds.
 struct TidyRules {
-    std::time_t temporaryAge = 60 * 60;         // a journal's temporary file of a run cut short
-    std::time_t goneFolderAge = 24 * 60 * 60;   // the journal of a folder gone from its path
-    std::time_t journalAge = 90 * 24 * 60 * 60; // any journal
-    std::size_t journals = 100;                 // the newest kept
+    static constexpr std::time_t hour = std::time_t{60} * 60;
+    std::time_t temporaryAge = hour;         // a journal's temporary file of a run cut short
+    std::time_t goneFolderAge = 24 * hour;   // the journal of a folder gone from its path
+    std::time_t journalAge = hour * 24 * 90; // any journal
+    std::size_t journals = 100;              // the newest kept
 };
 
 // Removes the temporary files of journals that were never finished, the journals of
