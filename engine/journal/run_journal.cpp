@@ -177,12 +177,16 @@ std::size_t largestJournalHeader() {
     return headerSize + 4 + longestPath + std::size_t{4} * 8;
 }
 
-std::string journalName(FileIdentity folder) {
-    std::array<char, 64> name{};
-    std::snprintf(name.data(), name.size(), "%llx-%llx.journal",
+std::string folderFileName(FileIdentity folder, std::string_view end) {
+    std::array<char, 48> name{};
+    std::snprintf(name.data(), name.size(), "%llx-%llx",
                   static_cast<unsigned long long>(folder.device),
                   static_cast<unsigned long long>(folder.inode));
-    return name.data();
+    return std::string(name.data()).append(end);
+}
+
+std::string journalName(FileIdentity folder) {
+    return folderFileName(folder, ".journal");
 }
 
 std::string journalPath(const std::string& stateFolder, FileIdentity folder) {

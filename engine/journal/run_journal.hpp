@@ -58,6 +58,9 @@ struct RunJournal {
 // As many bytes as any header takes.
 [[nodiscard]] std::size_t largestJournalHeader();
 
+// The name of a file of the state folder that belongs to one folder: its identity in hex,
+// then end (".journal", ".lock").
+[[nodiscard]] std::string folderFileName(FileIdentity folder, std::string_view end);
 // One journal a folder, named after the folder's identity, so that it stays the folder's
 // journal when the folder is renamed or reached by another path.
 [[nodiscard]] std::string journalName(FileIdentity folder);

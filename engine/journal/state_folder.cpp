@@ -15,11 +15,7 @@ constexpr std::string_view journalEnd = ".journal";
 constexpr std::string_view lockEnd = ".lock";
 
 std::string lockName(FileIdentity folder) {
-    std::array<char, 64> name{};
-    std::snprintf(name.data(), name.size(), "%llx-%llx.lock",
-                  static_cast<unsigned long long>(folder.device),
-                  static_cast<unsigned long long>(folder.inode));
-    return name.data();
+    return folderFileName(folder, lockEnd);
 }
 
 struct Aged {
