@@ -20,8 +20,16 @@ FileListing listFilesByMask(FileSystem& fileSystem, const std::string& folder,
     if (patterns.empty()) {
         return listing;
     }
-    const ListResult entries = fileSystem.listFolder(folder);
+    ListResult entries = fileSystem.listFolder(folder);
     listing.failure = entries.failure;
+    if (patterns.size() == 1) {
+        // The usual mask: its hits are filtered in the listing's own block of names.
+        entries.names.keepIf([&](std::size_t index, std::string_view name) {
+            return entries.kinds[index] == EntryKind::regularFile && patterns[0].matches(name);
+        });
+        listing.names = std::move(entries.names);
+        return listing;
+    }
     for (const WildcardPattern& pattern : patterns) {
         for (std::size_t index = 0; index < entries.names.size(); ++index) {
             if (entries.kinds[index] == EntryKind::regularFile &&

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,6 +20,27 @@ public:
     void reserve(std::size_t names, std::size_t bytes) {
         ends_.reserve(names);
         bytes_.reserve(bytes);
+    }
+
+    // Keeps the names keep(index, name) is true for, in their order, in the block they are
+    // in: a folder's listing is filtered without holding its names twice.
+    template <typename Keep> void keepIf(Keep keep) {
+        std::size_t kept = 0;
+        std::size_t end = 0;
+        for (std::size_t index = 0; index < ends_.size(); ++index) {
+            const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
+            const std::size_t length = ends_[index] - begin;
+            if (keep(index, std::string_view(bytes_).substr(begin, length))) {
+                if (end != begin) { // forward: the kept bytes never run ahead of the read
+                    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(begin), length,
+                                bytes_.begin() + static_cast<std::ptrdiff_t>(end));
+                }
+                end += length;
+                ends_[kept++] = static_cast<std::uint32_t>(end);
+            }
+        }
+        bytes_.resize(end);
+        ends_.resize(kept);
     }
 
     [[nodiscard]] std::size_t size() const noexcept { return ends_.size(); }
