@@ -2,6 +2,7 @@
 #include "app/cli/command_line_run.hpp"
 #include "app/lists/volume_probe.hpp"
 #include "app/shared/error_box.hpp"
+#include "app/shared/large_blocks.hpp"
 #include "app/tondril_config.hpp"
 #include "app/window/help_viewer.hpp"
 #include "app/window/main_window.hpp"
@@ -99,6 +100,7 @@ std::optional<std::string> enterStartFolder(const std::optional<std::string>& gi
 } // namespace
 
 int main(int argc, char* argv[]) {
+    tondril::giveLargeBlocksBack();
     QCoreApplication::setApplicationName(QStringLiteral("Tondril"));
     QCoreApplication::setApplicationVersion(QString::fromUtf8(tondril::config::version));
     const tondril::CommandLine commandLine = tondril::parseCommandLine(argc, argv);

@@ -2,6 +2,7 @@
 // measured in the same process. Run by bench/run; never part of the test suite.
 #include "app/lists/file_list_box.hpp"
 #include "app/shared/byte_text.hpp"
+#include "app/shared/large_blocks.hpp"
 #include "app/shared/locale_order.hpp"
 #include "app/window/main_window.hpp"
 #include "bench/fixture.hpp"
@@ -204,6 +205,7 @@ int main(int argc, char* argv[]) {
     if (argc == 3 && std::string(argv[1]) == "raw-rename") {
         return rawListAndRename(argv[2]) > 0 ? 0 : 1;
     }
+    giveLargeBlocksBack(); // as the program does at start-up
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tondril"));
     const QStringList arguments = QApplication::arguments();
