@@ -53,6 +53,22 @@ NameSnapshot NameSnapshot::ofCurrentFolder(std::size_t expected) {
     std::sort(snapshot.entries_.begin(), snapshot.entries_.end(),
               [](const Entry& a, const Entry& b) { return a.hash() < b.hash(); });
     std::sort(snapshot.links_.begin(), snapshot.links_.end());
+    // About one entry a bucket.
+    while (snapshot.bucketBits_ < 32 &&
+           (std::size_t{1} << snapshot.bucketBits_) < snapshot.entries_.size()) {
+        ++snapshot.bucketBits_;
+    }
+    const std::size_t buckets = std::size_t{1} << snapshot.bucketBits_;
+    snapshot.bucketStarts_.reserve(buckets + 1);
+    std::size_t entry = 0;
+    for (std::size_t bucket = 0; bucket < buckets; ++bucket) {
+        while (entry < snapshot.entries_.size() &&
+               snapshot.bucketOf(snapshot.entries_[entry].hash()) < bucket) {
+            ++entry;
+        }
+        snapshot.bucketStarts_.push_back(static_cast<std::uint32_t>(entry));
+    }
+    snapshot.bucketStarts_.push_back(static_cast<std::uint32_t>(snapshot.entries_.size()));
     return snapshot;
 }
 
@@ -61,15 +77,17 @@ NameSnapshot::Sighting NameSnapshot::look(std::string_view name) const {
         return {};
     }
     const std::uint64_t hash = nameHash(name);
+    const std::size_t bucket = bucketOf(hash);
+    const auto end = entries_.begin() + bucketStarts_[bucket + 1];
     const auto first = std::lower_bound(
-        entries_.begin(), entries_.end(), hash,
+        entries_.begin() + bucketStarts_[bucket], end, hash,
         [](const Entry& entry, std::uint64_t sought) { return entry.hash() < sought; });
-    if (first == entries_.end() || first->hash() != hash) {
+    if (first == end || first->hash() != hash) {
         return {Sighting::free, {}};
     }
     // Two names of one hash, or numbers that are not the files' own: only a look on disk
     // can tell.
-    const bool alone = first + 1 == entries_.end() || (first + 1)->hash() != hash;
+    const bool alone = first + 1 == end || (first + 1)->hash() != hash;
     if (!alone || !inodesHold_ || first->inode == 0) {
         return {};
     }

@@ -40,7 +40,15 @@ private:
         }
     };
 
-    std::vector<Entry> entries_;       // sorted by hash
+    // The entries whose hashes begin with the same bits, by those bits: where the look for
+    // a hash starts and ends, so that it reads a few entries and not a whole binary search.
+    [[nodiscard]] std::size_t bucketOf(std::uint64_t hash) const {
+        return bucketBits_ == 0 ? 0 : static_cast<std::size_t>(hash >> (64 - bucketBits_));
+    }
+
+    std::vector<Entry> entries_;              // sorted by hash
+    std::vector<std::uint32_t> bucketStarts_; // one more than there are buckets
+    int bucketBits_ = 0;
     std::vector<std::uint64_t> links_; // the inode numbers of the links, sorted: few
     std::uint64_t device_ = 0;
     bool complete_ = false;

@@ -16,9 +16,10 @@ std::uint32_t shortHash(std::string_view name) {
     return static_cast<std::uint32_t>(nameHash(name) >> 32);
 }
 
-// The short hashes of every old and new name of the run, sorted: a name met once in the
-// whole run can never be met again, so the planner need not remember it.
-std::vector<std::uint32_t> namesOfTheRun(const PreparedPattern& pattern, std::int32_t startNumber,
+// The short hashes met more than once among the old and new names of the run, sorted: a
+// name met once in the whole run can never be met again, so the planner need not remember
+// it. They are few, so that asking costs a look in a small table.
+std::vector<std::uint32_t> namesMetTwice(const PreparedPattern& pattern, std::int32_t startNumber,
                                          std::span<const std::string_view> names) {
     std::vector<std::uint32_t> hashes;
     hashes.reserve(2 * names.size());
@@ -27,7 +28,17 @@ std::vector<std::uint32_t> namesOfTheRun(const PreparedPattern& pattern, std::in
         hashes.push_back(shortHash(nameOfLine(pattern, startNumber, index, names[index]).newName));
     }
     std::sort(hashes.begin(), hashes.end());
-    return hashes;
+    std::vector<std::uint32_t> twice;
+    for (auto first = hashes.begin(); first != hashes.end();) {
+        const std::uint32_t hash = *first;
+        const auto next = std::find_if(first, hashes.end(),
+                                       [hash](std::uint32_t other) { return other != hash; });
+        if (next - first > 1) {
+            twice.push_back(*first);
+        }
+        first = next;
+    }
+    return twice;
 }
 
 } // namespace
@@ -41,7 +52,7 @@ std::optional<JournalFailure> journalRenames(const StateFolder& state, const Wor
     }
     const RunJournal header{JournalKind::rename, work.path, work.identity, {}, work.born,
                             fileClockNow(),      {}};
-    const std::vector<std::uint32_t> runNames = namesOfTheRun(pattern, startNumber, names);
+    const std::vector<std::uint32_t> metTwice = namesMetTwice(pattern, startNumber, names);
     // One read of the folder answers for the names of the run as they are before it.
     const NameSnapshot onDisk = NameSnapshot::ofCurrentFolder(names.size());
     std::vector<FileIdentity> linksLookedUp;
@@ -63,9 +74,7 @@ std::optional<JournalFailure> journalRenames(const StateFolder& state, const Wor
             return marks ? std::optional<FileIdentity>(marks->identity) : std::nullopt;
         },
         [&](std::string_view name) {
-            const auto [first, last] =
-                std::equal_range(runNames.begin(), runNames.end(), shortHash(name));
-            return last - first > 1;
+            return std::binary_search(metTwice.begin(), metTwice.end(), shortHash(name));
         });
     // The older journal can never stand for this run: it goes at once, which spares a flush.
     JournalWriter journal(state, header, false);
