@@ -68,10 +68,6 @@ public:
             }
             out_.step("backup");
         } else if (text.starts_with(renamePrefix)) {
-            if (!movesBegun_) {
-                movesBegun_ = true;
-                backupError_ = fileSystem_.lastError();
-            }
             out_.step("rename");
         }
     }
@@ -80,7 +76,7 @@ public:
             out_.file(from, to, forecastText(KeptReason::gone));
             return;
         }
-        out_.file(from, to, keptBecause(from, to, failure, fileSystem_.lastError()));
+        out_.file(from, to, keptBecause(from, to, failure, fileSystem_.errorBehind(failure)));
     }
     void setOkEnabled(bool) override {}
     void showBusyCursor() override {}
@@ -89,11 +85,9 @@ public:
     bool rereadFileList(FileLines) override { return true; }
 
     void setBackupFolder(std::string name) { backupFolder_ = std::move(name); }
-    // What failed in the backup, in the system's words when they are known.
-    std::string backupFailureText(const std::string& report) const {
-        const Failure failure = failureFromErrno(backupError_);
-        const std::string why =
-            failureText(failure) == report ? systemText(failure, backupError_) : report;
+    // What failed in the backup, in the system's words.
+    std::string backupFailureText(Failure failure) const {
+        const std::string why = systemText(failure, fileSystem_.errorBehind(failure));
         return (backupBegun_
                     ? "the backup is not complete: "
                     : "the backup folder " + shellQuoted(backupFolder_) + " could not be made: ") +
@@ -119,8 +113,6 @@ private:
     RunLines& out_;
     std::string backupFolder_;
     bool backupBegun_ = false;
-    bool movesBegun_ = false;
-    int backupError_ = 0;
     std::unordered_map<std::string_view, std::size_t> lineCounts_;
 };
 
@@ -192,15 +184,16 @@ int renameRun(const NameList& lines, const CommandLineCall& call, ErrnoFileSyste
     host.setBackupFolder(backupFolderName(settings, now));
     const RunOutcome outcome = runRename(host, fileSystem, settings, now);
     out.clearCount();
-    if (outcome.failureReport) {
-        printMessage(host.backupFailureText(*outcome.failureReport));
+    const bool backupFailed = outcome.backupFailure != Failure::none;
+    if (backupFailed) {
+        printMessage(host.backupFailureText(outcome.backupFailure));
     }
     printMessage(countSentence(RunKind::rename, out.renamed(), out.kept()));
     const std::optional<std::string> journal = journalMessage(outcome);
     if (journal) {
         printMessage(*journal);
     }
-    return outcome.failureReport || out.kept() > 0 || journal ? 1 : 0;
+    return backupFailed || out.kept() > 0 || journal ? 1 : 0;
 }
 
 int runCall(const CommandLineCall& call) {
@@ -210,7 +203,7 @@ int runCall(const CommandLineCall& call) {
         if (const Failure failure = fileSystem.setCurrentFolder(*call.folder);
             failure != Failure::none) {
             printMessage("cannot open folder " + where + ": " +
-                         systemText(failure, fileSystem.lastError()));
+                         systemText(failure, fileSystem.errorBehind(failure)));
             return 1;
         }
     }
@@ -221,7 +214,7 @@ int runCall(const CommandLineCall& call) {
     const FileListing listing = listFilesByMask(fileSystem, ".", call.mask);
     if (listing.failure != Failure::none) {
         printMessage("cannot read folder " + where + ": " +
-                     systemText(listing.failure, fileSystem.lastError()));
+                     systemText(listing.failure, fileSystem.errorBehind(listing.failure)));
         return 1;
     }
     if (listing.names.empty()) {

@@ -1,5 +1,7 @@
 #include "app/cli/errno_file_system.hpp"
 
+#include "engine/run/failure_report.hpp"
+
 #include <cerrno>
 #include <cstring>
 #include <type_traits>
@@ -45,9 +47,14 @@ template <typename Result> Result ErrnoFileSystem::kept(Result result) {
     }
     if (failure != Failure::none) {
         // A failure the layer found itself (a "/" in a name) sets no errno of its own.
-        error_ = failureFromErrno(error) == failure ? error : errnoOf(failure);
+        errors_[failure] = failureFromErrno(error) == failure ? error : errnoOf(failure);
     }
     return result;
+}
+
+int ErrnoFileSystem::errorBehind(Failure failure) const {
+    const auto found = errors_.find(failure);
+    return found == errors_.end() ? 0 : found->second;
 }
 
 Failure ErrnoFileSystem::setCurrentFolder(const std::string& path) {
@@ -102,7 +109,17 @@ Failure ErrnoFileSystem::move(const std::string& from, const std::string& to) {
 }
 
 std::string systemText(Failure failure, int error) {
-    return std::strerror(failureFromErrno(error) == failure ? error : errnoOf(failure));
+    if (failureFromErrno(error) == failure) {
+        return std::strerror(error);
+    }
+    switch (failure) {
+    case Failure::readPastEnd:
+    case Failure::notOpen:
+    case Failure::badNumber:
+        return failureText(failure); // found by Tondril itself: the system has no words
+    default:
+        return std::strerror(errnoOf(failure));
+    }
 }
 
 } // namespace tondril

@@ -2,12 +2,15 @@
 
 #include "engine/fs/posix_file_system.hpp"
 
+#include <map>
 #include <string>
 
 namespace tondril {
 
-// The real file system, remembering the system's own error of the last call that failed,
-// so that the shell is told a failure as the system words it, in the user's language.
+// The real file system, remembering the system's own error behind each kind of failure,
+// so that the shell is told a failure as the system words it, in the user's language. Kept
+// by kind: a later call that failed otherwise (the journal's, after a backup's copy) does
+// not change the words of an earlier failure.
 class ErrnoFileSystem : public PosixFileSystem {
 public:
     [[nodiscard]] Failure setCurrentFolder(const std::string& path) override;
@@ -32,17 +35,18 @@ public:
     [[nodiscard]] Failure removeIn(const FileHandle& folder, const std::string& name) override;
     [[nodiscard]] Failure move(const std::string& from, const std::string& to) override;
 
-    // The errno of the last call that failed; 0 before any.
-    [[nodiscard]] int lastError() const noexcept { return error_; }
+    // The errno of the last call that failed with failure; 0 before any.
+    [[nodiscard]] int errorBehind(Failure failure) const;
 
 private:
     template <typename Result> Result kept(Result result);
 
-    int error_ = 0;
+    std::map<Failure, int> errors_;
 };
 
 // The system's text for a failure: that of error when error is what the failure was kept
-// from, otherwise that of the errno the failure stands for first.
+// from, otherwise that of the errno the failure stands for first; a failure no errno
+// stands for keeps its own text.
 [[nodiscard]] std::string systemText(Failure failure, int error);
 
 } // namespace tondril

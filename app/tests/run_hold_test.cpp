@@ -129,7 +129,7 @@ void RunHoldTest::assistiveInputChangesNothingDuringARun() {
     const tondril::RunOutcome outcome =
         tondril::runRename(fixture.host(), fileSystem, {}, tondril::localTimeOfDay());
     QVERIFY2(acted, "the run never reached its first move");
-    QVERIFY(!outcome.failureReport);
+    QCOMPARE(outcome.backupFailure, tondril::Failure::none);
     QCOMPARE(fixture.fileLines(), (QStringList{"1-a.txt", "2-b.txt"}));
 
     // After the run every control takes input again, the focus where it was.

@@ -285,8 +285,8 @@ void MainWindow::runMoves(const std::function<RunOutcome()>& moves) {
     const RunOutcome outcome = moves();
     running_ = false;
     editMenu_->updateForCurrentFolder();
-    if (outcome.failureReport) {
-        showErrorBox(this, *outcome.failureReport);
+    if (outcome.backupFailure != Failure::none) {
+        showErrorBox(this, failureText(outcome.backupFailure));
     }
     if (const std::optional<std::string> kept = keptNamesReport(outcome)) {
         showInformationBox(this, *kept);

@@ -37,12 +37,4 @@ std::string failureText(Failure failure) {
     return text;
 }
 
-std::optional<std::string> takeFailureReport(FailureRecord& record) {
-    const Failure failure = record.take();
-    if (failure == Failure::none) {
-        return std::nullopt;
-    }
-    return failureText(failure);
-}
-
 } // namespace tondril

@@ -2,7 +2,6 @@
 
 #include "engine/fs/failure.hpp"
 
-#include <optional>
 #include <string>
 
 namespace tondril {
@@ -29,8 +28,5 @@ private:
 
 // The text the error box shows for a failure, its full stop added.
 [[nodiscard]] std::string failureText(Failure failure);
-
-// When a failure is on record: clears the record and gives the text to report.
-[[nodiscard]] std::optional<std::string> takeFailureReport(FailureRecord& record);
 
 } // namespace tondril

@@ -11,8 +11,9 @@ void runInFrame(RunHost& host, RunOutcome& outcome, const std::function<void()>&
     host.setStatusLine(" DONE", StatusPaint::now);
     host.setOkEnabled(true);
     host.rereadFolderList();
-    if (!host.rereadFileList(outcome.failureReport ? FileLines::keep : FileLines::readAgain)) {
-        outcome.failureReport.reset();
+    const bool backupFailed = outcome.backupFailure != Failure::none;
+    if (!host.rereadFileList(backupFailed ? FileLines::keep : FileLines::readAgain)) {
+        outcome.backupFailure = Failure::none;
     }
 }
 

@@ -71,7 +71,7 @@ RunOutcome runRename(RunHost& host, FileSystem& fileSystem, const TimeSettings& 
                             nameOfLine(pattern, startNumber, index, names[index]).newName};
             },
             outcome);
-        outcome.failureReport = takeFailureReport(record);
+        outcome.backupFailure = record.take();
     });
     return outcome;
 }

@@ -54,9 +54,9 @@ struct RunOutcome {
     // False when there was nothing to do: nothing selected, no pattern, no journal.
     bool ran = false;
     RunKind kind = RunKind::rename;
-    // The error box's text when a step of the backup failed; the file list then keeps the
-    // lines it had before the run.
-    std::optional<std::string> failureReport;
+    // Why a step of the backup failed, none when the backup is whole or was not made; after
+    // a failure the file list keeps the lines it had before the run.
+    Failure backupFailure = Failure::none;
     std::size_t moved = 0; // the files that took their new names
     // The files that kept their names, in run order.
     std::vector<KeptName> keptNames;

@@ -56,12 +56,12 @@ TEST(FailureReport, MapsSystemErrorsToReportNumbers) {
 
 TEST(FailureReport, ReadingTheRecordClearsIt) {
     FailureRecord record;
-    EXPECT_FALSE(takeFailureReport(record));
+    EXPECT_EQ(record.take(), Failure::none);
     record.store(Failure::notFound);
     record.store(Failure::none); // a success leaves the record alone
     record.store(Failure::exists);
-    EXPECT_EQ(takeFailureReport(record), "E/A-Fehler 183.");
-    EXPECT_FALSE(takeFailureReport(record));
+    EXPECT_EQ(failureText(record.take()), "E/A-Fehler 183.");
+    EXPECT_EQ(record.take(), Failure::none);
 }
 
 // The one report of files that kept their names, for a run and for an undo: a sentence a

@@ -70,8 +70,8 @@ void RecordingHost::setOkEnabled(bool enabled) {
 }
 
 void RecordingHost::show(const RunOutcome& outcome) {
-    if (outcome.failureReport) {
-        boxText = *outcome.failureReport;
+    if (outcome.backupFailure != Failure::none) {
+        boxText = failureText(outcome.backupFailure);
         events.push_back("box");
     }
 }
