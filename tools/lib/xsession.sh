@@ -10,10 +10,18 @@ source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 # bus of the user's session nor autolaunches one (dbus-x11 would start a daemon that
 # outlives the test, and that strace -f would wait for). Call it first, with the script's
 # arguments; it returns in the script that runs under the bus.
+#
+# The bus has a runtime folder of its own: the accessibility bus puts its socket there, or
+# without one at ~/.cache/at-spi/bus, where tests running at once would take each other's.
 with_private_session_bus() { # ARGUMENTS...
     [ "${TONDRIL_SESSION_BUS:-}" = private ] && return 0
     if command -v dbus-run-session >/dev/null; then
-        TONDRIL_SESSION_BUS=private exec dbus-run-session -- "$0" "$@"
+        local runtime status=0
+        runtime=$(mktemp -d)
+        XDG_RUNTIME_DIR=$runtime TONDRIL_SESSION_BUS=private dbus-run-session -- "$0" "$@" ||
+            status=$?
+        rm -rf "$runtime"
+        exit "$status"
     fi
     export DBUS_SESSION_BUS_ADDRESS=disabled:
 }
