@@ -6,6 +6,10 @@ bool RunPlanner::folds() const {
     return volume_.foldsCase || volume_.dropsTrailingDots;
 }
 
+bool RunPlanner::spellingsOfOneName(const std::string& one, const std::string& other) const {
+    return folds() && foldedName(volume_, one) == foldedName(volume_, other);
+}
+
 std::optional<FileIdentity> RunPlanner::fileAt(const std::string& name) {
     const auto found = folds() ? moved_.find(foldedName(volume_, name)) : moved_.find(name);
     if (found != moved_.end()) {
@@ -35,8 +39,10 @@ PlannedStep RunPlanner::step(std::string_view oldName, std::string_view newName)
         return planned;
     }
     // A volume that ignores case finds the file itself under its new spelling; the move
-    // then only changes the spelling.
-    if (const auto target = fileAt(to); target && target != planned.file) {
+    // then only changes the spelling. The file under a name of its own is a second link to
+    // it, which the move may not replace.
+    if (const auto target = fileAt(to);
+        target && (target != planned.file || !spellingsOfOneName(from, to))) {
         planned.kept = KeptReason::taken;
         return planned;
     }

@@ -38,6 +38,8 @@ public:
 private:
     // Whether the volume compares names otherwise than byte for byte.
     [[nodiscard]] bool folds() const;
+    // Whether the volume takes two names for one.
+    [[nodiscard]] bool spellingsOfOneName(const std::string& one, const std::string& other) const;
     void remember(std::string name, std::optional<FileIdentity> file);
 
     Lookup lookup_;

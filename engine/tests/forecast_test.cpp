@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 namespace tondril {
 namespace {
@@ -52,6 +53,8 @@ struct Case {
     std::vector<KeptReason> fat;
     std::vector<KeptReason> foldingNtfs;
     bool caseTwinOnLinux = false; // of the first line
+    // Second links made to files, each to its file's name, where the volume has links.
+    std::vector<std::pair<std::string, std::string>> links = {};
 };
 
 const std::string longName = std::string(250, 'L') + ".txt"; // 254 bytes
@@ -94,6 +97,15 @@ const Case cases[] = {
      {KeptReason::taken},
      {KeptReason::taken},
      true},
+    {"a new name that is a second link to the file",
+     {"a.txt"},
+     {"a.txt"},
+     "#-*",
+     {KeptReason::taken},
+     {KeptReason::taken},
+     {KeptReason::taken},
+     false,
+     {{"a.txt", "1-a.txt"}}},
     {"a line listed twice",
      {"a"},
      {"a", "a"},
@@ -123,6 +135,13 @@ TEST_P(Forecast, MarksExactlyTheFilesTheRunLeaves) {
         const test::InFolder inWork(work);
         for (const std::string& name : c.files) {
             test::writeFile(name, name);
+        }
+        bool linked = true;
+        for (const auto& [file, link] : c.links) {
+            linked = linked && ::link(file.c_str(), link.c_str()) == 0;
+        }
+        if (!linked) {
+            continue; // FAT has no second links
         }
 
         // The lines as the folder lists them: lowntfs-3g lists every name in lower case.
