@@ -60,6 +60,13 @@ std::map<QByteArray, QByteArray> filesIn(const QString& folder) {
     return files;
 }
 
+// The window is active again once a box after a run has closed, as a window manager makes
+// it; the offscreen platform leaves that to the test.
+void activateAfterBox(WindowFixture& fixture) {
+    fixture.form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.form()));
+}
+
 void runWithoutBackup(const WindowFixture& fixture) {
     auto* noBackup = fixture.backupOffCheckBox();
     if (!noBackup->isChecked()) {
@@ -100,11 +107,15 @@ void EditMenuTest::undoAndRedoARunOfTheWindow() {
     QVERIFY(fixture.undoAction()->isEnabled());
     QVERIFY(!fixture.redoAction()->isEnabled());
 
-    // Ctrl+Z with the focus on the file list, as a user presses it.
+    // Ctrl+Z with the focus on the file list, as a user presses it; the box after it
+    // counts the names given back.
+    ModalBoxCloser closer;
     auto* fileList = fixture.fileList();
     fileList->setFocus();
     QTest::keyClick(fileList, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(fixture.fileLines(), (QStringList{"a.txt", "b.txt"}));
+    QCOMPARE(closer.texts, QStringList{QStringLiteral("2 files have their old names back.")});
+    activateAfterBox(fixture);
     QCOMPARE(fixture.statusLine()->text(), QStringLiteral(" DONE"));
     QVERIFY(!fixture.undoAction()->isEnabled());
     QVERIFY(fixture.redoAction()->isEnabled());
@@ -112,6 +123,7 @@ void EditMenuTest::undoAndRedoARunOfTheWindow() {
 
     QTest::keyClick(fileList, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(fixture.fileLines(), (QStringList{"1-a.txt", "2-b.txt"}));
+    QCOMPARE(closer.texts.last(), QStringLiteral("2 files have their new names again."));
     QCOMPARE(readFile(fixture.path("2-b.txt")), QByteArray("b.txt"));
     QVERIFY(fixture.undoAction()->isEnabled());
 }
@@ -183,6 +195,7 @@ void EditMenuTest::ctrlZUndoesTypingFirstThenTheRun() {
     const auto press = [&](Qt::KeyboardModifiers modifiers) {
         QTest::keyClick(edit, Qt::Key_Z, modifiers);
     };
+    const ModalBoxCloser closer; // the boxes after the undo and the redo
     const Qt::KeyboardModifiers undo = Qt::ControlModifier;
     const Qt::KeyboardModifiers redo = Qt::ControlModifier | Qt::ShiftModifier;
     const struct {
@@ -197,6 +210,7 @@ void EditMenuTest::ctrlZUndoesTypingFirstThenTheRun() {
     };
     for (const auto& step : steps) {
         press(step.keys);
+        activateAfterBox(fixture);
         QCOMPARE(edit->text(), step.text);
         QCOMPARE(QFile::exists(fixture.path("a.txt")), step.runUndone);
         QCOMPARE(QFile::exists(fixture.path(renamed.front())), !step.runUndone);

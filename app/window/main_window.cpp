@@ -288,8 +288,8 @@ void MainWindow::runMoves(const std::function<RunOutcome()>& moves) {
     if (outcome.backupFailure != Failure::none) {
         showErrorBox(this, failureText(outcome.backupFailure));
     }
-    if (const std::optional<std::string> kept = keptNamesReport(outcome)) {
-        showInformationBox(this, *kept);
+    if (const std::optional<std::string> report = runReport(outcome)) {
+        showInformationBox(this, *report);
     }
     // Another run held the folder and nothing moved; or the moves stand, but cannot be
     // taken back by Undo (which then offers nothing of this run).

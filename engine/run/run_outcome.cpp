@@ -84,8 +84,8 @@ std::string_view caseTwinText() {
     return "differs only in case from another file's name: one name on FAT and exFAT";
 }
 
-std::optional<std::string> keptNamesReport(const RunOutcome& outcome) {
-    if (outcome.keptNames.empty()) {
+std::optional<std::string> runReport(const RunOutcome& outcome) {
+    if (!outcome.ran || (outcome.keptNames.empty() && !outcome.givesBack())) {
         return std::nullopt;
     }
     const KeptVerb& verb = outcome.givesBack() ? giveBackVerb : renameVerb;
@@ -116,11 +116,14 @@ std::optional<std::string> keptNamesReport(const RunOutcome& outcome) {
         report.append(report.empty() ? "" : "\n").append(counted(count, verb.one, verb.many));
         report.append(" ").append(because(reason, verb)).append(": ").append(named);
     }
-    if (outcome.givesBack()) {
-        report.append(
-            "\nOnce those names are free, the same undo or redo again gives back the rest.");
+    if (outcome.givesBack() && !outcome.keptNames.empty()) {
+        report.append("\n").append(retrySentence());
     }
     return report;
+}
+
+std::string_view retrySentence() {
+    return "Once those names are free, the same undo or redo again gives back the rest.";
 }
 
 std::string countSentence(RunKind kind, std::size_t moved, std::size_t kept) {

@@ -69,14 +69,17 @@ struct RunOutcome {
     }
 };
 
-// One sentence for each reason, counting the files and naming the first few; after an
-// undo, a count of the names given back first and how to try again last. Nothing when no
-// file kept its name.
-[[nodiscard]] std::optional<std::string> keptNamesReport(const RunOutcome& outcome);
+// What the box after a run says: one sentence for each reason a file kept its name,
+// counting the files and naming the first few. An undo or redo always tells first how many
+// files have their names back, and after files it could not give back how to try again.
+// Nothing after a run in which every file took its new name, nor when nothing ran.
+[[nodiscard]] std::optional<std::string> runReport(const RunOutcome& outcome);
 
 // How many files moved and how many kept their names, in one line without a full stop:
 // "3 renamed, 1 kept its name", "2 would be renamed", "2 files have their old names back,
 // 1 could not", "1 file has its new name again".
+// How to give back what an undo or redo could not.
+[[nodiscard]] std::string_view retrySentence();
 [[nodiscard]] std::string countSentence(RunKind kind, std::size_t moved, std::size_t kept);
 [[nodiscard]] std::string countSentence(const RunOutcome& outcome);
 

@@ -118,7 +118,7 @@ TEST(FailureReport, TellsWhichFilesKeptTheirNamesAndWhy) {
          true,
          1,
          {},
-         std::nullopt,
+         "1 file has its old name back.",
          "1 file has its old name back"},
         {"an undo that could not give two back",
          true,
@@ -148,7 +148,7 @@ TEST(FailureReport, TellsWhichFilesKeptTheirNamesAndWhy) {
         outcome.kind = c.givesBack ? RunKind::undo : RunKind::rename;
         outcome.moved = c.moved;
         outcome.keptNames = c.kept;
-        EXPECT_EQ(keptNamesReport(outcome), c.report);
+        EXPECT_EQ(runReport(outcome), c.report);
         EXPECT_EQ(countSentence(outcome), c.count);
     }
 }

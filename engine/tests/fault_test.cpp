@@ -572,9 +572,9 @@ TEST(UndoFaults, FilesMadeAnewUnderTheRunsNumbersAreLeftAndNamed) {
     EXPECT_EQ(outcome.keptNames,
               (std::vector<KeptName>{{"2-b.txt", "b.txt", KeptReason::notTheRunsFile},
                                      {"1-a.txt", "a.txt", KeptReason::notTheRunsFile}}));
-    EXPECT_NE(keptNamesReport(outcome)->find("2 files could not be given back their old names "
-                                             "because the file there is not the one the run "
-                                             "renamed: 2-b.txt \u2192 b.txt, 1-a.txt \u2192 a.txt"),
+    EXPECT_NE(runReport(outcome)->find("2 files could not be given back their old names "
+                                       "because the file there is not the one the run "
+                                       "renamed: 2-b.txt \u2192 b.txt, 1-a.txt \u2192 a.txt"),
               std::string::npos);
 }
 

@@ -49,8 +49,7 @@ TEST_F(Undo, GivesEveryNameBackLastFirstAndLeavesTheBackupAlone) {
     EXPECT_TRUE(outcome.ran);
     EXPECT_EQ(outcome.moved, 3u);
     EXPECT_TRUE(outcome.keptNames.empty());
-    EXPECT_EQ(keptNamesReport(outcome), std::nullopt);
-    EXPECT_EQ(countSentence(outcome), "3 files have their old names back");
+    EXPECT_EQ(runReport(outcome), "3 files have their old names back.");
     EXPECT_EQ(filesIn("."), before);
     EXPECT_EQ(filesIn(test::backupFolder), backup);
     EXPECT_EQ(host.statusLines,
@@ -90,7 +89,7 @@ TEST_F(Undo, NeverReplacesAFileThatTookAnOldNameAndSaysSo) {
     EXPECT_EQ(readFile("a.txt"), "newcomer");
     EXPECT_EQ(readFile("1-a.txt"), "a.txt");
     EXPECT_EQ(readFile("b.txt"), "b.txt");
-    EXPECT_EQ(keptNamesReport(outcome),
+    EXPECT_EQ(runReport(outcome),
               "1 file has its old name back, 1 could not.\n"
               "1 file could not be given back its old name because the old name was taken: "
               "1-a.txt \u2192 a.txt\n"
