@@ -165,11 +165,14 @@ int undoRun(const CommandLineCall& call, ErrnoFileSystem& fileSystem, const std:
     }
     // The files the undo left without trying: the moves it tried have their lines.
     for (const KeptName& file : outcome.keptNames) {
-        if (file.reason == KeptReason::gone && file.failure == Failure::none) {
-            out.file(file.oldName, file.newName, forecastText(KeptReason::gone));
+        if (file.failure == Failure::none) {
+            out.file(file.oldName, file.newName, forecastText(file.reason));
         }
     }
     printMessage(countSentence(outcome));
+    if (!outcome.keptNames.empty()) {
+        printMessage(retrySentence());
+    }
     if (journal) {
         printMessage(*journal);
     }
