@@ -100,10 +100,12 @@ std::string shellQuoted(std::string_view name) {
         specialInDouble = specialInDouble || specialInDoubleQuotes(byte);
         at += length > 0 ? length : 1;
     }
-    // ls leaves braces bare, but bash would expand {a,b} and {1..3}.
+    // ls leaves braces bare, but bash would expand {a,b} and {1..3}. A brace alone is a
+    // word of bash's own, which ls quotes too.
     if (const std::size_t open = name.find('{'); open != std::string_view::npos) {
         bare = bare && name.find('}', open) == std::string_view::npos;
     }
+    bare = bare && name != "{" && name != "}";
     std::string quoted;
     quoted.reserve(name.size() + 2);
     if (bare) {
