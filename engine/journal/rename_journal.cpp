@@ -76,8 +76,10 @@ std::optional<JournalFailure> journalRenames(const StateFolder& state, const Wor
         [&](std::string_view name) {
             return std::binary_search(metTwice.begin(), metTwice.end(), shortHash(name));
         });
-    // The older journal can never stand for this run: it goes at once, which spares a flush.
-    JournalWriter journal(state, header, false);
+    // Begun at the first move foreseen: a run that can move nothing leaves the older
+    // journal, and so the undo of the run before it. Once begun, the older journal can
+    // never stand for this run: it goes at once, which spares a flush.
+    std::optional<JournalWriter> journal;
     for (std::size_t index = 0; index < names.size(); ++index) {
         const std::string_view oldName = names[index];
         const RenameResult result = nameOfLine(pattern, startNumber, index, oldName);
@@ -88,10 +90,16 @@ std::optional<JournalFailure> journalRenames(const StateFolder& state, const Wor
             const bool link = onDisk.isLink(*step.file) ||
                               std::find(linksLookedUp.begin(), linksLookedUp.end(), *step.file) !=
                                   linksLookedUp.end();
-            journal.add(oldName, result.newName, *step.file, link);
+            if (!journal) {
+                journal.emplace(state, header, false);
+            }
+            journal->add(oldName, result.newName, *step.file, link);
         }
     }
-    if (const Failure failure = journal.finish(); failure != Failure::none) {
+    if (!journal) {
+        return std::nullopt;
+    }
+    if (const Failure failure = journal->finish(); failure != Failure::none) {
         return state.unwritable(failure);
     }
     return std::nullopt;

@@ -14,7 +14,8 @@ namespace tondril {
 // the run can make, each with the file it will move. Lines whose file the run cannot find
 // (the second line of a file listed twice) and names that stay are left out. A journal
 // that cannot be written removes the folder's older one, which can never stand for this
-// run, and says why; no state folder writes nothing and says nothing.
+// run, and says why; no state folder writes nothing and says nothing. A run that can move
+// no file writes none and leaves the older journal.
 [[nodiscard]] std::optional<JournalFailure>
 journalRenames(const StateFolder& state, const WorkFolder& work, const PreparedPattern& pattern,
                std::int32_t startNumber, std::span<const std::string_view> names);

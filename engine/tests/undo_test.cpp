@@ -77,6 +77,18 @@ TEST_F(Undo, IsItselfUndoneByRedo) {
     EXPECT_TRUE(exists("a.txt") && exists("b.txt"));
 }
 
+// A run that moves no file, every name staying as it is, leaves the undo of the run before.
+TEST_F(Undo, OfARunOutlivesARunThatMovesNothing) {
+    createFiles({"a.txt", "b.txt"});
+    host.selectAll({"a.txt", "b.txt"});
+    run();
+    host.selectAll({"1-a.txt", "2-b.txt"});
+    host.pattern = "*";
+    run();
+    EXPECT_EQ(undo().moved, 2u);
+    EXPECT_TRUE(exists("a.txt") && exists("b.txt"));
+}
+
 TEST_F(Undo, NeverReplacesAFileThatTookAnOldNameAndSaysSo) {
     createFiles({"a.txt", "b.txt"});
     host.selectAll({"a.txt", "b.txt"});
