@@ -47,8 +47,9 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                        "Without a window (--rename, --undo, --redo) it prints one line a file, "
                        "OLD -> NEW, with names quoted as ls --quoting-style=shell-escape quotes "
                        "them, and a count on standard error. Exit status: 0 when every file got "
-                       "its name, 1 when one kept its name or something failed, 2 for a wrong "
-                       "call. More in man tondril."));
+                       "its name, 1 when one kept its name, the filter matched nothing, the run "
+                       "cannot be undone or something failed, 2 for a wrong call. More in man "
+                       "tondril."));
     parser.addPositionalArgument(QStringLiteral("folder"),
                                  QStringLiteral("The folder to open; by default the current one."),
                                  QStringLiteral("[FOLDER]"));
