@@ -8,8 +8,8 @@
 #include "bench/fixture.hpp"
 #include "bench/measure.hpp"
 #include "bench/references.hpp"
-#include "engine/backup/backup.hpp"
 #include "engine/fs/posix_file_system.hpp"
+#include "engine/run/backup.hpp"
 
 #include <QApplication>
 #include <QCheckBox>

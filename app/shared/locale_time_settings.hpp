@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/backup/time_text.hpp"
+#include "engine/run/time_text.hpp"
 
 #include <QLocale>
 

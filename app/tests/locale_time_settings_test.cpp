@@ -1,6 +1,6 @@
 // The time settings read from a locale's own formats.
 #include "app/shared/locale_time_settings.hpp"
-#include "engine/backup/backup.hpp"
+#include "engine/run/backup.hpp"
 
 #include <QTest>
 

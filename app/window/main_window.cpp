@@ -18,6 +18,7 @@
 #include "app/window/help_viewer.hpp"
 #include "app/window/start_number_scroll_bar.hpp"
 #include "engine/rule/rule_limits.hpp"
+#include "engine/run/failure_report.hpp"
 #include "engine/run/rename_run.hpp"
 #include "engine/run/undo_run.hpp"
 

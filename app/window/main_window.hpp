@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/run/status_line.hpp"
-#include "engine/backup/time_text.hpp"
 #include "engine/fs/posix_file_system.hpp"
 #include "engine/journal/run_journal.hpp"
 #include "engine/run/run_host.hpp"
 #include "engine/run/run_outcome.hpp"
+#include "engine/run/time_text.hpp"
 
 #include <QMainWindow>
 #include <QString>

@@ -1,7 +1,6 @@
 #include "engine/journal/state_folder.hpp"
 
 #include "engine/fs/atomic_file.hpp"
-#include "engine/run/failure_report.hpp"
 
 #include <algorithm>
 #include <array>
@@ -40,27 +39,6 @@ bool folderGoneFromItsPath(const StateFolder& state, const Aged& journal, const 
 }
 
 } // namespace
-
-std::string journalFailureText(const JournalFailure& failure, JournalKind after) {
-    return journalFailureText(failure, after, failure.stateFolder, failureText(failure.failure));
-}
-
-std::string journalFailureText(const JournalFailure& failure, JournalKind after,
-                               std::string_view shownFolder, std::string_view shownFailure) {
-    const std::string lead = after == JournalKind::rename ? "This run cannot be undone: "
-                                                          : "This undo cannot be redone: ";
-    switch (failure.reason) {
-    case JournalFailure::Reason::busy:
-        return "Another run is renaming files in this folder.";
-    case JournalFailure::Reason::foreign:
-        return lead + "the state folder " + std::string(shownFolder) +
-               " is not ours, so it is never used.";
-    case JournalFailure::Reason::unwritable:
-        break;
-    }
-    return lead + "its journal could not be written in " + std::string(shownFolder) + ": " +
-           std::string(shownFailure);
-}
 
 StateFolder::StateFolder(FileSystem& fileSystem, std::string path, bool make)
     : fileSystem_(&fileSystem), path_(std::move(path)) {

@@ -24,14 +24,6 @@ struct JournalFailure {
     friend bool operator==(const JournalFailure&, const JournalFailure&) = default;
 };
 
-// The sentence the user is told: after a rename run (rename) or an undo (undo).
-[[nodiscard]] std::string journalFailureText(const JournalFailure& failure, JournalKind after);
-// The same with the state folder and the failure shown as the reader wants them (quoted for
-// a shell, in the system's words).
-[[nodiscard]] std::string journalFailureText(const JournalFailure& failure, JournalKind after,
-                                             std::string_view shownFolder,
-                                             std::string_view shownFailure);
-
 // The folder that keeps the journals, opened once and checked to be ours. A run holds the
 // lock of its work folder there for as long as the object lives, so that no second run
 // renames in that folder meanwhile.

@@ -37,4 +37,25 @@ std::string failureText(Failure failure) {
     return text;
 }
 
+std::string journalFailureText(const JournalFailure& failure, JournalKind after) {
+    return journalFailureText(failure, after, failure.stateFolder, failureText(failure.failure));
+}
+
+std::string journalFailureText(const JournalFailure& failure, JournalKind after,
+                               std::string_view shownFolder, std::string_view shownFailure) {
+    const std::string lead = after == JournalKind::rename ? "This run cannot be undone: "
+                                                          : "This undo cannot be redone: ";
+    switch (failure.reason) {
+    case JournalFailure::Reason::busy:
+        return "Another run is renaming files in this folder.";
+    case JournalFailure::Reason::foreign:
+        return lead + "the state folder " + std::string(shownFolder) +
+               " is not ours, so it is never used.";
+    case JournalFailure::Reason::unwritable:
+        break;
+    }
+    return lead + "its journal could not be written in " + std::string(shownFolder) + ": " +
+           std::string(shownFailure);
+}
+
 } // namespace tondril

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/fs/failure.hpp"
+#include "engine/journal/state_folder.hpp"
 
 #include <string>
+#include <string_view>
 
 namespace tondril {
 
@@ -28,5 +30,14 @@ private:
 
 // The text the error box shows for a failure, its full stop added.
 [[nodiscard]] std::string failureText(Failure failure);
+
+// The sentence the user is told when a run's journal fails: after a rename run (rename) or
+// an undo (undo).
+[[nodiscard]] std::string journalFailureText(const JournalFailure& failure, JournalKind after);
+// The same with the state folder and the failure shown as the reader wants them (quoted for
+// a shell, in the system's words).
+[[nodiscard]] std::string journalFailureText(const JournalFailure& failure, JournalKind after,
+                                             std::string_view shownFolder,
+                                             std::string_view shownFailure);
 
 } // namespace tondril

@@ -1,10 +1,10 @@
 #include "engine/run/rename_run.hpp"
 
-#include "engine/backup/backup.hpp"
 #include "engine/fs/work_folder.hpp"
-#include "engine/journal/rename_journal.hpp"
 #include "engine/rule/rename_rule.hpp"
+#include "engine/run/backup.hpp"
 #include "engine/run/move_run.hpp"
+#include "engine/run/rename_journal.hpp"
 
 #include <vector>
 

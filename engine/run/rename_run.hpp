@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/backup/time_text.hpp"
 #include "engine/fs/file_system.hpp"
 #include "engine/journal/state_folder.hpp"
 #include "engine/run/failure_report.hpp"
 #include "engine/run/run_host.hpp"
 #include "engine/run/run_outcome.hpp"
+#include "engine/run/time_text.hpp"
 
 namespace tondril {
 

@@ -1,4 +1,4 @@
-#include "engine/backup/backup.hpp"
+#include "engine/run/backup.hpp"
 #include "engine/tests/support/folder_snapshot.hpp"
 #include "engine/tests/support/mounts.hpp"
 #include "engine/tests/support/run_fixture.hpp"

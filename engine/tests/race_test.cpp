@@ -1,6 +1,7 @@
 // Races with a run: while it renames, another thread keeps creating the very names it is
 // about to give, and not one of those files may be replaced, nor any byte lost; another
 // process starts a run in the same folder, and is refused.
+#include "engine/run/failure_report.hpp"
 #include "engine/run/undo_run.hpp"
 #include "engine/tests/support/folder_snapshot.hpp"
 #include "engine/tests/support/journalling_host.hpp"

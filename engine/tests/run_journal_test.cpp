@@ -1,6 +1,7 @@
 #include "engine/fs/posix_file_system.hpp"
 #include "engine/journal/run_journal.hpp"
 #include "engine/journal/state_folder.hpp"
+#include "engine/run/failure_report.hpp"
 #include "engine/run/undo_run.hpp"
 #include "engine/tests/support/folder_snapshot.hpp"
 #include "engine/tests/support/journalling_host.hpp"

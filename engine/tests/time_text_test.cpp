@@ -1,5 +1,5 @@
-#include "engine/backup/backup.hpp"
-#include "engine/backup/time_text.hpp"
+#include "engine/run/backup.hpp"
+#include "engine/run/time_text.hpp"
 
 #include <gtest/gtest.h>
 

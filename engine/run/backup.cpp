@@ -1,4 +1,4 @@
-#include "engine/backup/backup.hpp"
+#include "engine/run/backup.hpp"
 
 #include <algorithm>
 #include <array>

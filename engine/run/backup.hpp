@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/backup/time_text.hpp"
 #include "engine/fs/file_system.hpp"
 #include "engine/run/failure_report.hpp"
 #include "engine/run/run_host.hpp"
+#include "engine/run/time_text.hpp"
 
 #include <span>
 #include <string>

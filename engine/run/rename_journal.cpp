@@ -1,4 +1,4 @@
-#include "engine/journal/rename_journal.hpp"
+#include "engine/run/rename_journal.hpp"
 
 #include "engine/fs/file_identity.hpp"
 #include "engine/fs/name_snapshot.hpp"

@@ -1,4 +1,4 @@
-#include "engine/backup/time_text.hpp"
+#include "engine/run/time_text.hpp"
 
 #include <ctime>
 
