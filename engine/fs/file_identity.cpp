@@ -25,7 +25,7 @@ std::optional<FileIdentity> identityOf(const std::string& name) {
 
 std::optional<FileMarks> marksOf(const std::string& name) {
     struct statx status {};
-    constexpr unsigned wanted = STATX_TYPE | STATX_INO | STATX_MTIME | STATX_BTIME;
+    constexpr unsigned wanted = STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_BTIME;
     if (name.find('\0') != std::string::npos ||
         ::statx(AT_FDCWD, name.c_str(), AT_SYMLINK_NOFOLLOW, wanted, &status) != 0) {
         return std::nullopt;
@@ -37,7 +37,7 @@ std::optional<FileMarks> marksOf(const std::string& name) {
     if ((status.stx_mask & STATX_BTIME) != 0) {
         marks.born = nanoseconds(status.stx_btime.tv_sec, status.stx_btime.tv_nsec);
     }
-    marks.modified = nanoseconds(status.stx_mtime.tv_sec, status.stx_mtime.tv_nsec);
+    marks.stamp = {status.stx_size, nanoseconds(status.stx_mtime.tv_sec, status.stx_mtime.tv_nsec)};
     return marks;
 }
 

@@ -22,12 +22,22 @@ struct FileIdentity {
 // What tells a file from one made later under a freed inode number: its kind, and when it
 // was made (kept by most volumes; a rename keeps it, a new file gets its own), or else when
 // it was last written.
+// What a file shows of its content: its size and the time it was last written, in
+// nanoseconds since the epoch. Renames leave both; a file made anew under the name almost
+// never shows the stamp of the file that was there.
+struct FileStamp {
+    std::uint64_t size = 0;
+    std::uint64_t modified = 0;
+
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
 struct FileMarks {
     FileIdentity identity;
     bool link = false;
     bool regular = false;
-    std::uint64_t born = 0;     // nanoseconds since the epoch; 0 where the volume keeps none
-    std::uint64_t modified = 0; // nanoseconds since the epoch
+    std::uint64_t born = 0; // nanoseconds since the epoch; 0 where the volume keeps none
+    FileStamp stamp;
 };
 [[nodiscard]] std::optional<FileMarks> marksOf(const std::string& name);
 

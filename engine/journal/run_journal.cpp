@@ -12,7 +12,8 @@ namespace {
 
 constexpr std::string_view magic = "TONDRILJ";
 // 3: the time the journal was begun, the kind of each file, and what an undo gave back.
-constexpr std::uint8_t formatVersion = 3;
+// 4: each file's stamp where the volume keeps no birth times.
+constexpr std::uint8_t formatVersion = 4;
 // Far beyond the journal of a run of several million files.
 constexpr std::size_t largestJournal = std::size_t{1} << 30;
 constexpr std::size_t headerSize = magic.size() + 2; // the magic, the version, the kind
@@ -59,10 +60,12 @@ void putHeader(std::string& out, const RunJournal& journal) {
 }
 
 void putEntry(std::string& out, std::string_view oldName, std::string_view newName,
-              FileIdentity file, unsigned flags) {
+              FileIdentity file, FileStamp stamp, unsigned flags) {
     putText(out, oldName);
     putText(out, newName);
     putIdentity(out, file);
+    putNumber(out, stamp.size, 8);
+    putNumber(out, stamp.modified, 8);
     out.push_back(static_cast<char>(flags));
 }
 
@@ -149,6 +152,8 @@ std::optional<RunJournal> decodeJournal(std::string_view bytes) {
         entry.oldName = reader.text();
         entry.newName = reader.text();
         entry.file = reader.identity();
+        entry.stamp.size = reader.number(8);
+        entry.stamp.modified = reader.number(8);
         const auto flags = static_cast<unsigned>(reader.number(1));
         entry.link = (flags & linkFlag) != 0;
         ((flags & givenBackFlag) != 0 ? journal.givenBack : journal.entries)
@@ -205,8 +210,8 @@ JournalWriter::JournalWriter(const StateFolder& state, const RunJournal& header,
 JournalWriter::~JournalWriter() = default;
 
 void JournalWriter::add(std::string_view oldName, std::string_view newName, FileIdentity file,
-                        bool link, bool givenBack) {
-    putEntry(buffer_, oldName, newName, file,
+                        bool link, FileStamp stamp, bool givenBack) {
+    putEntry(buffer_, oldName, newName, file, stamp,
              (link ? linkFlag : 0) | (givenBack ? givenBackFlag : 0));
     ++count_;
     if (buffer_.size() >= bufferSize) {
@@ -235,10 +240,10 @@ Failure saveJournal(const StateFolder& state, const RunJournal& journal) {
     }
     JournalWriter writer(state, journal);
     for (const JournalEntry& entry : journal.entries) {
-        writer.add(entry.oldName, entry.newName, entry.file, entry.link);
+        writer.add(entry.oldName, entry.newName, entry.file, entry.link, entry.stamp);
     }
     for (const JournalEntry& entry : journal.givenBack) {
-        writer.add(entry.oldName, entry.newName, entry.file, entry.link, true);
+        writer.add(entry.oldName, entry.newName, entry.file, entry.link, entry.stamp, true);
     }
     return writer.finish();
 }

@@ -25,6 +25,8 @@ struct JournalEntry {
     std::string newName;
     FileIdentity file;
     bool link = false; // the run renamed a symbolic link, not a regular file
+    // The file's stamp before the run, on a volume that keeps no birth times; else none.
+    FileStamp stamp;
 
     friend bool operator==(const JournalEntry&, const JournalEntry&) = default;
 };
@@ -78,7 +80,7 @@ public:
     JournalWriter& operator=(const JournalWriter&) = delete;
 
     void add(std::string_view oldName, std::string_view newName, FileIdentity file, bool link,
-             bool givenBack = false);
+             FileStamp stamp, bool givenBack = false);
     [[nodiscard]] Failure finish();
 
 private:

@@ -20,7 +20,12 @@ bool RunFiles::isRunsFile(const JournalEntry& entry) const {
     if (marks.link != entry.link || (!marks.link && !marks.regular)) {
         return false;
     }
-    return (marks.born != 0 ? marks.born : marks.modified) <= madeAt_;
+    if (marks.born != 0) {
+        return marks.born <= madeAt_;
+    }
+    // Without birth times, the stamp the file had before the run.
+    return entry.stamp == FileStamp{} ? marks.stamp.modified <= madeAt_
+                                      : marks.stamp == entry.stamp;
 }
 
 RunJournal journalAfterUndo(const RunJournal& undone, const std::vector<JournalEntry>& made,
@@ -38,7 +43,8 @@ RunJournal journalAfterUndo(const RunJournal& undone, const std::vector<JournalE
     }
     // Back in the run's order, and as the run's moves again.
     for (auto move = notMade.rbegin(); move != notMade.rend(); ++move) {
-        after.entries.push_back({move->newName, move->oldName, move->file, move->link});
+        after.entries.push_back(
+            {move->newName, move->oldName, move->file, move->link, move->stamp});
     }
     return after;
 }

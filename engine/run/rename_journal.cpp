@@ -41,6 +41,13 @@ std::vector<std::uint32_t> namesMetTwice(const PreparedPattern& pattern, std::in
     return twice;
 }
 
+// Where the volume keeps no birth times, the stamp tells the run's file from one made anew
+// under its name later; none when the name stands for another file by the step's turn.
+FileStamp stampOf(std::string_view name, FileIdentity file) {
+    const std::optional<FileMarks> marks = marksOf(std::string(name));
+    return marks && marks->identity == file ? marks->stamp : FileStamp{};
+}
+
 } // namespace
 
 std::optional<JournalFailure> journalRenames(const StateFolder& state, const WorkFolder& work,
@@ -93,7 +100,8 @@ std::optional<JournalFailure> journalRenames(const StateFolder& state, const Wor
             if (!journal) {
                 journal.emplace(state, header, false);
             }
-            journal->add(oldName, result.newName, *step.file, link);
+            journal->add(oldName, result.newName, *step.file, link,
+                         work.born == 0 ? stampOf(oldName, *step.file) : FileStamp{});
         }
     }
     if (!journal) {

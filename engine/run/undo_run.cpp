@@ -19,7 +19,8 @@ std::vector<JournalEntry> movesBack(const RunJournal& journal, std::vector<KeptN
         const std::optional<FileIdentity> there = planner.fileAt(entry->newName);
         if (there == entry->file && files.isRunsFile(*entry)) {
             (void)planner.step(entry->newName, entry->oldName);
-            moves.push_back({entry->newName, entry->oldName, entry->file, entry->link});
+            moves.push_back(
+                {entry->newName, entry->oldName, entry->file, entry->link, entry->stamp});
         } else if (planner.fileAt(entry->oldName) == entry->file) {
             continue; // never moved
         } else {

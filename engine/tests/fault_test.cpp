@@ -528,13 +528,15 @@ TEST_F(Faults, ATakenNameIsNeverReplacedWhereInodeNumbersRepeat) {
 }
 
 // ext4 hands a freed inode number to the next file made: a file made anew under a name the
-// run gave, and a link planted there, are not the run's files, though their numbers are.
-TEST(UndoFaults, FilesMadeAnewUnderTheRunsNumbersAreLeftAndNamed) {
+// run gave, with a time of long ago (as cp -p, tar and mv from another volume give it), and
+// a link planted there, are not the run's files, though their numbers are. With inodes of
+// 128 bytes ext4 keeps no birth times, as FAT and NTFS through ntfs-3g keep none.
+class UndoFaults : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(UndoFaults, FilesMadeAnewUnderTheRunsNumbersAreLeftAndNamed) {
     test::TempFolder folder;
     std::filesystem::create_directory("mnt");
-    test::ImageMount ext4(folder.path() / "mnt",
-                          "truncate -s 4M \"$IMG\" && mkfs.ext4 -q -F \"$IMG\"",
-                          "mount -o loop \"$IMG\" \"$DIR\"");
+    test::ImageMount ext4(folder.path() / "mnt", GetParam(), "mount -o loop \"$IMG\" \"$DIR\"");
     if (!ext4.failure().empty()) {
         GTEST_SKIP() << ext4.failure();
     }
@@ -557,6 +559,8 @@ TEST(UndoFaults, FilesMadeAnewUnderTheRunsNumbersAreLeftAndNamed) {
     }
     std::filesystem::remove("1-a.txt");
     writeFile("1-a.txt", "made anew");
+    const timespec longAgo[2] = {{1'714'521'600, 0}, {1'714'521'600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, "1-a.txt", longAgo, 0), 0);
     std::filesystem::remove("2-b.txt");
     std::filesystem::create_symlink("3-c.txt", "2-b.txt");
     // The volume handed the numbers on, which is what this test is about.
@@ -577,6 +581,14 @@ TEST(UndoFaults, FilesMadeAnewUnderTheRunsNumbersAreLeftAndNamed) {
                                        "renamed: 2-b.txt \u2192 b.txt, 1-a.txt \u2192 a.txt"),
               std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ext4, UndoFaults,
+                         ::testing::Values("truncate -s 4M \"$IMG\" && mkfs.ext4 -q -F \"$IMG\"",
+                                           "truncate -s 4M \"$IMG\" && mkfs.ext4 -q -F -I 128 "
+                                           "\"$IMG\""),
+                         [](const auto& info) {
+                             return info.index == 0 ? "WithBirthTimes" : "WithoutBirthTimes";
+                         });
 
 TEST_F(Faults, DeviceNodeInAFilesPlaceIsRefusedAtOnce) {
     writeFile("a.txt", "a");

@@ -35,10 +35,11 @@ RunJournal sampleJournal(std::size_t entries) {
         journal.entries.push_back({"IMG_" + std::to_string(index) + ".JPG\x80",
                                    std::to_string(index) + "-\xff.jpg",
                                    {0x801, 1000 + index},
-                                   index % 3 == 1});
+                                   index % 3 == 1,
+                                   {index * 7, 1'700'000'000'000'000'000ull + index}});
     }
     if (entries > 1) {
-        journal.givenBack.push_back({"given", "back", {0x801, 7}, false});
+        journal.givenBack.push_back({"given", "back", {0x801, 7}, false, {3, 9}});
     }
     return journal;
 }
