@@ -27,7 +27,12 @@ AtomicFile::AtomicFile(FileSystem& fileSystem, const FileHandle& folder, std::st
     : fileSystem_(fileSystem), folder_(folder), name_(std::move(name)),
       inPlace_(old == OldFile::removedFirst) {
     if (inPlace_) {
-        (void)fileSystem_.removeIn(folder_, name_);
+        // An old file that stays would make the new one's creation fail for a wrong reason.
+        if (const Failure removed = fileSystem_.removeIn(folder_, name_);
+            removed != Failure::none && removed != Failure::notFound) {
+            failure_ = removed;
+            return;
+        }
         OpenResult created = fileSystem_.createFileIn(folder_, name_);
         failure_ = created.failure;
         file_ = std::move(created.file);

@@ -23,7 +23,7 @@ FileHandle currentFolder() {
 // The real file system, with one step of replacing a file failing as a sick disk fails.
 class FailingStep : public PosixFileSystem {
 public:
-    enum Step { nothing, write, flushing, rename };
+    enum Step { nothing, write, flushing, rename, remove };
     Step failing = nothing;
     int flushes = 0;
 
@@ -37,6 +37,10 @@ public:
     [[nodiscard]] Failure flush(const FileHandle& file) override {
         ++flushes;
         return failing == flushing ? failureFromErrno(EIO) : PosixFileSystem::flush(file);
+    }
+    [[nodiscard]] Failure removeIn(const FileHandle& folder, const std::string& name) override {
+        return failing == remove ? failureFromErrno(EACCES)
+                                 : PosixFileSystem::removeIn(folder, name);
     }
     [[nodiscard]] Failure replaceIn(const FileHandle& folder, const std::string& from,
                                     const std::string& to) override {
@@ -98,6 +102,19 @@ TEST(AtomicFile, InPlaceIsAllOrNothingWithOneFlushOfTheFile) {
         EXPECT_EQ(fileSystem.flushes, works ? 2 : step == FailingStep::flushing ? 1 : 0);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), works ? 1 : 0);
     }
+}
+
+// An old file that cannot be removed stays, and the failure says why.
+TEST(AtomicFile, InPlaceThatCannotRemoveTheOldFileSaysWhy) {
+    test::TempFolder folder;
+    test::writeFile("state", "old");
+    const FileHandle here = currentFolder();
+    FailingStep fileSystem;
+    fileSystem.failing = FailingStep::remove;
+    AtomicFile file(fileSystem, here, "state", AtomicFile::OldFile::removedFirst);
+    file.append("new");
+    EXPECT_EQ(file.commit(), failureFromErrno(EACCES));
+    EXPECT_EQ(readFile("state"), "old");
 }
 
 TEST(AtomicFile, TemporaryNamesAreToldApart) {
