@@ -57,6 +57,7 @@ public:
     int startNumber() const override { return call_.startNumber; }
     bool backupEnabled() const override { return call_.backup; }
     std::string stateFolderPath() const override { return tondril::stateFolderPath(); }
+    bool keepsJournals() const override { return true; }
 
     void runFileSteps(const std::function<void()>& steps) override { steps(); }
     void setStatusLine(std::string_view text, StatusPaint) override {

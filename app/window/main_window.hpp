@@ -86,6 +86,7 @@ private:
     int startNumber() const override;
     bool backupEnabled() const override;
     std::string stateFolderPath() const override;
+    bool keepsJournals() const override { return true; }
     void runFileSteps(const std::function<void()>& steps) override;
     void setStatusLine(std::string_view text, StatusPaint paint) override;
     void setOkEnabled(bool enabled) override;

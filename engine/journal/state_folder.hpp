@@ -16,6 +16,7 @@ struct JournalFailure {
         busy,       // another run is renaming in the folder: this one renames nothing
         foreign,    // the state folder is not ours, so it is never used
         unwritable, // the journal could not be made or written there
+        nowhere,    // no folder is known to keep journals in
     };
     Reason reason = Reason::unwritable;
     Failure failure = Failure::none; // for unwritable

@@ -51,6 +51,9 @@ std::string journalFailureText(const JournalFailure& failure, JournalKind after,
     case JournalFailure::Reason::foreign:
         return lead + "the state folder " + std::string(shownFolder) +
                " is not ours, so it is never used.";
+    case JournalFailure::Reason::nowhere:
+        return lead + "no folder is known to keep its journal in, since neither XDG_STATE_HOME "
+                      "nor HOME is an absolute path.";
     case JournalFailure::Reason::unwritable:
         break;
     }

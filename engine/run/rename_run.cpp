@@ -45,6 +45,7 @@ RunOutcome runRename(RunHost& host, FileSystem& fileSystem, const TimeSettings& 
     const bool backup = host.backupEnabled();
     const std::int32_t startNumber = host.startNumber();
     const std::string statePath = host.stateFolderPath();
+    const bool keepsJournals = host.keepsJournals();
     FailureRecord record;
     runInFrame(host, outcome, [&] {
         const std::optional<WorkFolder> work = currentWorkFolder();
@@ -56,12 +57,16 @@ RunOutcome runRename(RunHost& host, FileSystem& fileSystem, const TimeSettings& 
             outcome.journalFailure = state.failure();
             return;
         }
+
         if (backup) {
             makeBackup(host, fileSystem, record, folderName, names);
         }
         // Complete before the first move; a run whose journal cannot be written still
         // renames.
-        if (work) {
+        if (work && statePath.empty() && keepsJournals) {
+            outcome.journalFailure =
+                JournalFailure{JournalFailure::Reason::nowhere, Failure::none, {}};
+        } else if (work) {
             outcome.journalFailure = journalRenames(state, *work, pattern, startNumber, names);
         }
         moveAll(

@@ -36,6 +36,9 @@ public:
     [[nodiscard]] virtual bool backupEnabled() const = 0;
     // The folder that keeps the journals runs write for undo; empty for no journal.
     [[nodiscard]] virtual std::string stateFolderPath() const { return {}; }
+    // Whether runs are to be undoable: an empty state folder path then means that no folder
+    // is known to keep their journals, which the run reports.
+    [[nodiscard]] virtual bool keepsJournals() const { return false; }
 
     // Runs the run's file steps and returns when they are done. A window runs them on
     // another thread and goes on painting meanwhile, dropping the user's input; the lines
