@@ -3,7 +3,7 @@
 // outside the folder touched, and the status lines of every step.
 #include "engine/rule/rename_rule.hpp"
 #include "engine/tests/support/folder_snapshot.hpp"
-#include "engine/tests/support/recording_host.hpp"
+#include "engine/tests/support/journalling_host.hpp"
 #include "engine/tests/support/run_fixture.hpp"
 #include "engine/tests/support/temp_folder.hpp"
 
@@ -55,7 +55,7 @@ struct Scenario {
     std::map<std::string, std::string> files; // name to content
     std::map<std::string, mode_t> modes;
     std::vector<std::string> folders;
-    test::RecordingHost host;
+    test::JournallingHost host;
 };
 
 Scenario makeScenario(unsigned seed) {

@@ -28,7 +28,7 @@ TEST_F(Race, FilesCreatedDuringTheRunAreNeverReplaced) {
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         test::TempFolder roundFolder;
-        host = test::RecordingHost{};
+        host = test::JournallingHost{};
         std::multiset<std::string> contents;
         for (int i = 0; i < files; ++i) {
             const std::string name = "f" + std::to_string(i);

@@ -240,29 +240,18 @@ TEST(RunJournal, IsClearedOfWhatNoRunNeeds) {
 
 // An undo that could not give every file back leaves the rest undoable, whether a name was
 // taken or the undo was killed while the state folder was full.
-class UndoAgain : public ::testing::Test {
+class UndoAgain : public ::testing::Test, protected test::RunFixture {
 protected:
     UndoAgain() {
-        std::filesystem::create_directory("work");
-        std::filesystem::current_path("work");
-        host.journals = stateFolder();
+        keepJournals();
         test::createFiles({"a.txt", "b.txt", "c.txt"});
         before = test::filesIn(".");
         host.selectAll({"a.txt", "b.txt", "c.txt"});
-    }
-    ~UndoAgain() override { std::filesystem::current_path(folder.path()); }
-
-    void run() { (void)runRename(host, posix, test::germanClock, {14, 5, 9}); }
-    RunOutcome undo(JournalKind kind = JournalKind::rename) {
-        return runUndo(host, posix, host.journals, kind);
     }
     std::optional<JournalKind> offered() const {
         return journalKind(host.journals, currentWorkFolder()->identity);
     }
 
-    TempFolder folder;
-    PosixFileSystem posix;
-    test::JournallingHost host;
     std::map<std::string, std::string> before;
 };
 
@@ -334,12 +323,8 @@ void PrintTo(const UnusableState& row, std::ostream* out) {
     *out << row.name;
 }
 
-class UnusableStateFolder : public ::testing::TestWithParam<UnusableState> {
-protected:
-    TempFolder folder;
-    PosixFileSystem posix;
-    test::JournallingHost host;
-};
+class UnusableStateFolder : public ::testing::TestWithParam<UnusableState>,
+                            protected test::RunFixture {};
 
 TEST_P(UnusableStateFolder, RunStillRenamesAndSaysWhyItCannotBeUndone) {
     const UnusableState& c = GetParam();

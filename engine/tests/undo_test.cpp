@@ -16,24 +16,9 @@ using test::exists;
 using test::filesIn;
 using test::readFile;
 
-class Undo : public ::testing::Test {
+class Undo : public ::testing::Test, protected test::RunFixture {
 protected:
-    Undo() {
-        std::filesystem::create_directory("work");
-        std::filesystem::current_path("work");
-        host.journals = (folder.path() / "state").string();
-    }
-
-    void run() { (void)runRename(host, posix, test::germanClock, {14, 5, 9}); }
-    RunOutcome undo(JournalKind kind = JournalKind::rename) {
-        host.statusLines.clear();
-        host.events.clear();
-        return runUndo(host, posix, host.journals, kind);
-    }
-
-    test::TempFolder folder;
-    PosixFileSystem posix;
-    test::JournallingHost host;
+    Undo() { keepJournals(); }
 };
 
 TEST_F(Undo, GivesEveryNameBackLastFirstAndLeavesTheBackupAlone) {

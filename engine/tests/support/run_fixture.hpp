@@ -2,9 +2,11 @@
 
 #include "engine/fs/posix_file_system.hpp"
 #include "engine/run/rename_run.hpp"
-#include "engine/tests/support/recording_host.hpp"
+#include "engine/run/undo_run.hpp"
+#include "engine/tests/support/journalling_host.hpp"
 #include "engine/tests/support/temp_folder.hpp"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -31,11 +33,23 @@ protected:
         outcome = runRename(host, *fileSystem, germanClock, now);
         host.show(outcome);
     }
+    // For the tests of undo: the runs rename in the folder "work" and keep their journals
+    // in "state" beside it.
+    void keepJournals() {
+        std::filesystem::create_directory("work");
+        std::filesystem::current_path("work");
+        host.journals = (folder.path() / "state").string();
+    }
+    RunOutcome undo(JournalKind kind = JournalKind::rename) {
+        host.statusLines.clear();
+        host.events.clear();
+        return runUndo(host, *fileSystem, host.journals, kind);
+    }
 
     TempFolder folder;
     PosixFileSystem posix;
     FileSystem* fileSystem = &posix;
-    RecordingHost host;
+    JournallingHost host;
     RunOutcome outcome;
     TimeOfDay now{14, 5, 9};
 };
