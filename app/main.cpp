@@ -107,8 +107,8 @@ int main(int argc, char* argv[]) {
     if (commandLine.exitStatus) {
         return *commandLine.exitStatus;
     }
-    if (commandLine.headless) {
-        return tondril::runCommandLine(*commandLine.headless);
+    if (commandLine.call) {
+        return tondril::runCommandLine(*commandLine.call);
     }
     if (!mayHaveDisplay()) {
         reportNoDisplay();

@@ -16,8 +16,7 @@ namespace {
 // not starting with "-", everything after "--", but not the value after an option that
 // takes one), as their bytes: a text made of them would replace the bytes of a name that
 // is not UTF-8.
-std::vector<std::string> positionalArguments(int argc, char* argv[],
-                                             const HeadlessOptions& options) {
+std::vector<std::string> positionalArguments(int argc, char* argv[], const CallOptions& options) {
     std::vector<std::string> positional;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -59,7 +58,7 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                                      QStringLiteral("Shows the version and ends."));
     parser.addOption(help);
     parser.addOption(version);
-    const HeadlessOptions headlessOptions = addHeadlessOptions(parser);
+    const CallOptions callOptions = addCallOptions(parser);
     // Without an application object yet, the parser cannot know the program's name.
     const auto usage = [&] {
         return parser.helpText().replace(QStringLiteral("<executable_name>"),
@@ -89,20 +88,20 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
         commandLine.exitStatus = 0;
         return commandLine;
     }
-    std::vector<std::string> folders = positionalArguments(argc, argv, headlessOptions);
+    std::vector<std::string> folders = positionalArguments(argc, argv, callOptions);
     if (folders.size() > 1) {
         return wrongCall(QStringLiteral("one folder at most, not %1").arg(folders.size()));
     }
     if (!folders.empty()) {
         commandLine.folder = std::move(folders.front());
     }
-    auto headless = readCommandLineCall(parser, headlessOptions, argc, argv);
-    if (const QString* error = std::get_if<QString>(&headless)) {
+    auto read = readCommandLineCall(parser, callOptions, argc, argv);
+    if (const QString* error = std::get_if<QString>(&read)) {
         return wrongCall(*error);
     }
-    if (CommandLineCall* call = std::get_if<CommandLineCall>(&headless)) {
+    if (CommandLineCall* call = std::get_if<CommandLineCall>(&read)) {
         call->folder = commandLine.folder;
-        commandLine.headless = std::move(*call);
+        commandLine.call = std::move(*call);
     }
     return commandLine;
 }

@@ -11,7 +11,7 @@ struct CommandLine {
     std::optional<std::string> folder; // the folder to start in, as given
     // Set when the program ends here: 0 after --help or --version, 2 after a wrong call.
     std::optional<int> exitStatus;
-    std::optional<CommandLineCall> headless; // a run without a window, with the folder above
+    std::optional<CommandLineCall> call; // a run without a window, with the folder above
 };
 
 // Reads the options before any window exists, so that --help and --version need no

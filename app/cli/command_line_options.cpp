@@ -36,8 +36,8 @@ qsizetype characters(const std::string& bytes) {
 
 } // namespace
 
-HeadlessOptions addHeadlessOptions(QCommandLineParser& parser) {
-    HeadlessOptions options{
+CallOptions addCallOptions(QCommandLineParser& parser) {
+    CallOptions options{
         {QStringLiteral("rename"),
          QStringLiteral("Renames the files the filter lists in FOLDER by PATTERN without a "
                         "window: # is a running number, * the old name, the rest literal text "
@@ -68,7 +68,7 @@ HeadlessOptions addHeadlessOptions(QCommandLineParser& parser) {
     return options;
 }
 
-bool takesValue(const HeadlessOptions& options, std::string_view argument) {
+bool takesValue(const CallOptions& options, std::string_view argument) {
     for (const QCommandLineOption* option : {&options.rename, &options.start, &options.filter}) {
         if (argument == "--" + option->names().front().toStdString()) {
             return true;
@@ -78,7 +78,7 @@ bool takesValue(const HeadlessOptions& options, std::string_view argument) {
 }
 
 std::variant<std::monostate, CommandLineCall, QString>
-readCommandLineCall(const QCommandLineParser& parser, const HeadlessOptions& options, int argc,
+readCommandLineCall(const QCommandLineParser& parser, const CallOptions& options, int argc,
                     char* argv[]) {
     const bool rename = parser.isSet(options.rename);
     const bool undo = parser.isSet(options.undo);

@@ -13,7 +13,7 @@ namespace tondril {
 
 // The options of a run without a window: --rename with --start, --filter, --no-backup and
 // --dry-run, and --undo and --redo.
-struct HeadlessOptions {
+struct CallOptions {
     QCommandLineOption rename;
     QCommandLineOption start;
     QCommandLineOption filter;
@@ -23,16 +23,16 @@ struct HeadlessOptions {
     QCommandLineOption redo;
 };
 
-[[nodiscard]] HeadlessOptions addHeadlessOptions(QCommandLineParser& parser);
+[[nodiscard]] CallOptions addCallOptions(QCommandLineParser& parser);
 
 // Whether an argument is one of the options whose value is the next argument.
-[[nodiscard]] bool takesValue(const HeadlessOptions& options, std::string_view argument);
+[[nodiscard]] bool takesValue(const CallOptions& options, std::string_view argument);
 
 // No call when none of the options is given; the message of a wrong call when they do
 // not fit together or a value is beyond what the window takes. Pattern and filter keep
 // the bytes they were given.
 [[nodiscard]] std::variant<std::monostate, CommandLineCall, QString>
-readCommandLineCall(const QCommandLineParser& parser, const HeadlessOptions& options, int argc,
+readCommandLineCall(const QCommandLineParser& parser, const CallOptions& options, int argc,
                     char* argv[]);
 
 } // namespace tondril
