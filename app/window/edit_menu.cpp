@@ -2,8 +2,8 @@
 
 namespace tondril {
 
-EditMenu::EditMenu(std::string journals, QWidget* parent)
-    : QMenu(QStringLiteral("&Edit"), parent), journals_(std::move(journals)) {
+EditMenu::EditMenu(std::string stateFolder, QWidget* parent)
+    : QMenu(QStringLiteral("&Edit"), parent), stateFolder_(std::move(stateFolder)) {
     setObjectName(QStringLiteral("EditMenu"));
     undo_ = addAction(QStringLiteral("&Undo Rename"), this,
                       [this] { Q_EMIT undoRequested(JournalKind::rename); });
@@ -24,8 +24,9 @@ EditMenu::EditMenu(std::string journals, QWidget* parent)
 
 void EditMenu::updateForCurrentFolder() {
     const std::optional<WorkFolder> folder = currentWorkFolder();
-    const std::optional<JournalKind> kind =
-        folder && !journals_.empty() ? journalKind(journals_, folder->identity) : std::nullopt;
+    const std::optional<JournalKind> kind = folder && !stateFolder_.empty()
+                                                ? journalKind(stateFolder_, folder->identity)
+                                                : std::nullopt;
     undo_->setEnabled(kind == JournalKind::rename);
     redo_->setEnabled(kind == JournalKind::undo);
 }

@@ -15,7 +15,7 @@ class EditMenu : public QMenu {
     Q_OBJECT
 
 public:
-    EditMenu(std::string journals, QWidget* parent);
+    EditMenu(std::string stateFolder, QWidget* parent);
 
 public Q_SLOTS:
     // Looks at the journal of the process's current folder.
@@ -26,7 +26,7 @@ Q_SIGNALS:
     void previewRequested();
 
 private:
-    std::string journals_;
+    std::string stateFolder_;
     QAction* undo_;
     QAction* redo_;
     QAction* preview_;

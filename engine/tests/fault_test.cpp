@@ -542,12 +542,12 @@ TEST_P(UndoFaults, FilesMadeAnewUnderTheRunsNumbersAreLeftAndNamed) {
     }
     PosixFileSystem posix;
     test::JournallingHost host;
-    host.journals = (folder.path() / "state").string();
+    host.stateFolder = (folder.path() / "state").string();
     const test::InFolder inImage("mnt");
     test::createFiles({"a.txt", "b.txt", "c.txt"});
     host.selectAll({"a.txt", "b.txt", "c.txt"});
     (void)runRename(host, posix, test::germanClock, {14, 5, 9});
-    const StateFolder state(posix, host.journals);
+    const StateFolder state(posix, host.stateFolder);
     const std::optional<RunJournal> journal = loadJournal(state, *currentWorkFolder());
     ASSERT_TRUE(journal && journal->entries.size() == 3u);
     // New files are stamped by the coarse clock: let it pass the journal's time first.
@@ -567,7 +567,7 @@ TEST_P(UndoFaults, FilesMadeAnewUnderTheRunsNumbersAreLeftAndNamed) {
     ASSERT_EQ(identityOf("1-a.txt"), journal->entries[0].file);
     ASSERT_EQ(identityOf("2-b.txt"), journal->entries[1].file);
 
-    const RunOutcome outcome = runUndo(host, posix, host.journals, JournalKind::rename);
+    const RunOutcome outcome = runUndo(host, posix, host.stateFolder, JournalKind::rename);
     EXPECT_EQ(outcome.moved, 1u);
     EXPECT_EQ(readFile("c.txt"), "c.txt");
     EXPECT_EQ(readFile("1-a.txt"), "made anew");

@@ -91,7 +91,7 @@ namespace {
 // the midst of its moves, and the first run's files stay undoable.
 TEST(OneRunAtATime, ASecondRunInTheFolderIsRefusedWhileTheFirstRenames) {
     test::TempFolder folder;
-    const std::string journals = (folder.path() / "state").string();
+    const std::string stateFolder = (folder.path() / "state").string();
     test::createFiles({"a.txt", "b.txt"});
     test::HeldChild first;
     const pid_t pid = ::fork();
@@ -99,7 +99,7 @@ TEST(OneRunAtATime, ASecondRunInTheFolderIsRefusedWhileTheFirstRenames) {
     if (pid == 0) {
         PosixFileSystem posix;
         test::HeldHost host;
-        host.journals = journals;
+        host.stateFolder = stateFolder;
         first.hold(host);
         host.selectAll({"a.txt"});
         const RunOutcome outcome = runRename(host, posix, test::germanClock, {14, 5, 9});
@@ -111,7 +111,7 @@ TEST(OneRunAtATime, ASecondRunInTheFolderIsRefusedWhileTheFirstRenames) {
 
     PosixFileSystem posix;
     test::JournallingHost host;
-    host.journals = journals;
+    host.stateFolder = stateFolder;
     host.selectAll({"b.txt"});
     const RunOutcome second = runRename(host, posix, test::germanClock, {14, 5, 9});
     ASSERT_TRUE(second.journalFailure);
@@ -119,14 +119,14 @@ TEST(OneRunAtATime, ASecondRunInTheFolderIsRefusedWhileTheFirstRenames) {
               "Another run is renaming files in this folder.");
     EXPECT_TRUE(test::exists("b.txt"));
     EXPECT_TRUE(host.statusLines.empty() || host.statusLines == std::vector<std::string>{" DONE"});
-    const RunOutcome undoMeanwhile = runUndo(host, posix, journals, JournalKind::rename);
+    const RunOutcome undoMeanwhile = runUndo(host, posix, stateFolder, JournalKind::rename);
     EXPECT_FALSE(undoMeanwhile.ran);
     EXPECT_TRUE(undoMeanwhile.journalFailure);
 
     const int status = first.resumeAndWait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_TRUE(test::exists("1-a.txt"));
-    EXPECT_EQ(runUndo(host, posix, journals, JournalKind::rename).moved, 1u);
+    EXPECT_EQ(runUndo(host, posix, stateFolder, JournalKind::rename).moved, 1u);
     EXPECT_EQ(test::filesIn("."),
               (std::map<std::string, std::string>{{"a.txt", "a.txt"}, {"b.txt", "b.txt"}}));
 }

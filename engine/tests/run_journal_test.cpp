@@ -249,7 +249,7 @@ protected:
         host.selectAll({"a.txt", "b.txt", "c.txt"});
     }
     std::optional<JournalKind> offered() const {
-        return journalKind(host.journals, currentWorkFolder()->identity);
+        return journalKind(host.stateFolder, currentWorkFolder()->identity);
     }
 
     std::map<std::string, std::string> before;
@@ -276,23 +276,24 @@ TEST_F(UndoAgain, GivesBackWhatBecamePossibleAndCanThenBeRedone) {
 }
 
 TEST_F(UndoAgain, AnUndoKilledWhileTheStateFolderIsFullStrandsNothing) {
-    std::filesystem::create_directories(host.journals);
-    test::ScopedMount tmpfs("tmpfs", host.journals, "tmpfs", 0, "size=16k,mode=0700");
+    std::filesystem::create_directories(host.stateFolder);
+    test::ScopedMount tmpfs("tmpfs", host.stateFolder, "tmpfs", 0, "size=16k,mode=0700");
     if (!tmpfs.mounted()) {
         GTEST_SKIP() << tmpfs.failure();
     }
     run();
     ASSERT_EQ(offered(), JournalKind::rename);
-    ASSERT_FALSE(test::shell("dd if=/dev/zero of='" + host.journals + "/fill' bs=4k 2>/dev/null"));
+    ASSERT_FALSE(
+        test::shell("dd if=/dev/zero of='" + host.stateFolder + "/fill' bs=4k 2>/dev/null"));
     test::HeldChild undoing;
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         test::HeldHost heldHost;
-        heldHost.journals = host.journals;
+        heldHost.stateFolder = host.stateFolder;
         heldHost.holdAt = 2; // after its first move
         undoing.hold(heldHost);
-        (void)runUndo(heldHost, posix, host.journals, JournalKind::rename);
+        (void)runUndo(heldHost, posix, host.stateFolder, JournalKind::rename);
         ::_exit(0);
     }
     undoing.started(pid);
@@ -342,7 +343,7 @@ TEST_P(UnusableStateFolder, RunStillRenamesAndSaysWhyItCannotBeUndone) {
     }
     const test::InFolder inWork("work");
     test::createFiles({"a.txt", "b.txt"});
-    host.journals = state;
+    host.stateFolder = state;
     host.selectAll({"a.txt", "b.txt"});
     const RunOutcome outcome = runRename(host, posix, test::germanClock, {14, 5, 9});
     EXPECT_TRUE(test::exists("1-a.txt") && test::exists("2-b.txt"));

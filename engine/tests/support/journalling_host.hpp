@@ -13,8 +13,8 @@ namespace tondril::test {
 // A window stand-in whose runs keep their journals in the given state folder.
 class JournallingHost : public RecordingHost {
 public:
-    std::string journals;
-    std::string stateFolderPath() const override { return journals; }
+    std::string stateFolder;
+    std::string stateFolderPath() const override { return stateFolder; }
 };
 
 // One whose run holds still at a status line, for another process to act while it is in

@@ -38,12 +38,12 @@ protected:
     void keepJournals() {
         std::filesystem::create_directory("work");
         std::filesystem::current_path("work");
-        host.journals = (folder.path() / "state").string();
+        host.stateFolder = (folder.path() / "state").string();
     }
     RunOutcome undo(JournalKind kind = JournalKind::rename) {
         host.statusLines.clear();
         host.events.clear();
-        return runUndo(host, *fileSystem, host.journals, kind);
+        return runUndo(host, *fileSystem, host.stateFolder, kind);
     }
 
     TempFolder folder;
