@@ -66,7 +66,7 @@ void KeyboardAndReaderTest::everyFocusStopIsAVisibleControlThatShowsItsFocus() {
         stops << focused->objectName();
         QTest::keyClick(focused, Qt::Key_Tab);
     }
-    QCOMPARE(stops, (QStringList{"DriveComboBox1", "FolderListBox1", "FileListBox1", "Edit1",
+    QCOMPARE(stops, (QStringList{"DriveComboBox1", "DirectoryListBox1", "FileListBox1", "Edit1",
                                  "Edit2", "Button1", "Edit3", "ScrollBar1", "CheckBox1"}));
 
     fixture.patternEdit()->setFocus();

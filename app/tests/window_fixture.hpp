@@ -41,7 +41,7 @@ public:
         return control<tondril::DriveComboBox>("DriveComboBox1");
     }
     [[nodiscard]] tondril::FolderListBox* folderList() const {
-        return control<tondril::FolderListBox>("FolderListBox1");
+        return control<tondril::FolderListBox>("DirectoryListBox1");
     }
     [[nodiscard]] tondril::FileListBox* fileList() const {
         return control<tondril::FileListBox>("FileListBox1");

@@ -54,7 +54,7 @@ void WindowTest::controlsStandInTheirPlaces_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("rect");
     const std::pair<const char*, QRect> controls[] = {
-        {"DriveComboBox1", {11, 31, 200, 19}}, {"FolderListBox1", {11, 54, 200, 235}},
+        {"DriveComboBox1", {11, 31, 200, 19}}, {"DirectoryListBox1", {11, 54, 200, 235}},
         {"FileListBox1", {219, 31, 189, 257}}, {"Edit1", {267, 5, 140, 21}},
         {"Edit2", {42, 5, 168, 21}},           {"Button1", {10, 339, 395, 26}},
         {"Edit3", {11, 292, 395, 17}},         {"ScrollBar1", {212, 318, 13, 16}},
@@ -115,7 +115,7 @@ void WindowTest::frameAndMenu() {
                                 "  &Preview", "&Help", "  &Instruction"}));
 
     // Tab order follows the table.
-    const QStringList controls{"DriveComboBox1", "FolderListBox1", "FileListBox1",
+    const QStringList controls{"DriveComboBox1", "DirectoryListBox1", "FileListBox1",
                                "Edit1",          "Edit2",          "Button1",
                                "Edit3",          "ScrollBar1",     "CheckBox1"};
     QStringList order;

@@ -145,7 +145,7 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::createControls(QWidget* canvas) {
     folderList_ =
-        place(new FolderListBox(fileSystem_, canvas), "FolderListBox1", {11, 54, 200, 235});
+        place(new FolderListBox(fileSystem_, canvas), "DirectoryListBox1", {11, 54, 200, 235});
     driveList_ = place(new DriveComboBox(*folderList_, mountedDrives(), canvas), "DriveComboBox1",
                        {11, 31, 200, 19});
     fileList_ = place(new FileListBox(fileSystem_, canvas), "FileListBox1", {219, 31, 189, 257});

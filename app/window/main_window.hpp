@@ -37,7 +37,7 @@ class StartNumberScrollBar;
 //
 // Each control has a fixed object name, by which the tests and the benchmarks find it:
 //   Form1               the window itself
-//   DriveComboBox1      driveList_          FolderListBox1   folderList_
+//   DriveComboBox1      driveList_          DirectoryListBox1   folderList_
 //   FileListBox1        fileList_           Edit1               patternEdit_
 //   Edit2               filterEdit_         Edit3               statusBox_ (statusLine_ paints it)
 //   Button1             okButton_           ScrollBar1          startNumberBar_
