@@ -115,9 +115,9 @@ void WindowTest::frameAndMenu() {
                                 "  &Preview", "&Help", "  &Instruction"}));
 
     // Tab order follows the table.
-    const QStringList controls{"DriveComboBox1", "DirectoryListBox1", "FileListBox1",
-                               "Edit1",          "Edit2",          "Button1",
-                               "Edit3",          "ScrollBar1",     "CheckBox1"};
+    const QStringList controls{"DriveComboBox1", "DirectoryListBox1", "FileListBox1", "Edit1",
+                               "Edit2",          "Button1",           "Edit3",        "ScrollBar1",
+                               "CheckBox1"};
     QStringList order;
     QWidget* widget = fixture.driveList();
     do {
