@@ -192,7 +192,12 @@ int renameRun(const NameList& lines, const CommandLineCall& call, ErrnoFileSyste
     if (backupFailed) {
         printMessage(host.backupFailureText(outcome.backupFailure));
     }
-    printMessage(countSentence(RunKind::rename, out.renamed(), out.kept()));
+    // A run refused because another renames in the folder has nothing to count.
+    const bool refused =
+        outcome.journalFailure && outcome.journalFailure->reason == JournalFailure::Reason::busy;
+    if (!refused) {
+        printMessage(countSentence(RunKind::rename, out.renamed(), out.kept()));
+    }
     const std::optional<std::string> journal = journalMessage(outcome);
     if (journal) {
         printMessage(*journal);
