@@ -193,9 +193,7 @@ int renameRun(const NameList& lines, const CommandLineCall& call, ErrnoFileSyste
         printMessage(host.backupFailureText(outcome.backupFailure));
     }
     // A run refused because another renames in the folder has nothing to count.
-    const bool refused =
-        outcome.journalFailure && outcome.journalFailure->reason == JournalFailure::Reason::busy;
-    if (!refused) {
+    if (!(outcome.journalFailure && outcome.journalFailure->busy())) {
         printMessage(countSentence(RunKind::rename, out.renamed(), out.kept()));
     }
     const std::optional<std::string> journal = journalMessage(outcome);

@@ -297,7 +297,7 @@ void MainWindow::runMoves(const std::function<RunOutcome()>& moves) {
     if (const std::optional<JournalFailure>& failure = outcome.journalFailure) {
         const std::string text = journalFailureText(
             *failure, outcome.givesBack() ? JournalKind::undo : JournalKind::rename);
-        if (failure->reason == JournalFailure::Reason::busy) {
+        if (failure->busy()) {
             showErrorBox(this, text);
         } else {
             showInformationBox(this, text);

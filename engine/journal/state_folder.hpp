@@ -22,6 +22,9 @@ struct JournalFailure {
     Failure failure = Failure::none; // for unwritable
     std::string stateFolder;
 
+    // The run was refused: another renames in the folder.
+    [[nodiscard]] bool busy() const { return reason == Reason::busy; }
+
     friend bool operator==(const JournalFailure&, const JournalFailure&) = default;
 };
 
@@ -40,9 +43,7 @@ public:
                                             std::time_t now = std::time(nullptr));
 
     [[nodiscard]] bool usable() const { return folder_.isOpen() && !busy(); }
-    [[nodiscard]] bool busy() const {
-        return failure_ && failure_->reason == JournalFailure::Reason::busy;
-    }
+    [[nodiscard]] bool busy() const { return failure_ && failure_->busy(); }
     // Why the folder is not to be used; none for a folder that is, and for no folder.
     [[nodiscard]] const std::optional<JournalFailure>& failure() const { return failure_; }
     // The failure of a journal that could not be written here.
