@@ -18,7 +18,6 @@ public:
     PreviewRows(PreviewModel& preview, const QWidget& colours, QObject* parent = nullptr);
 
     void setKeptOnly(bool keptOnly);
-    [[nodiscard]] bool keptOnly() const { return keptOnly_; }
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;

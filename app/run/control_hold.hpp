@@ -28,7 +28,6 @@ public:
 
     void hold();
     void release();
-    [[nodiscard]] bool held() const { return held_; }
 
 private:
     // Disables a control without changing its look, keeping what release() restores.

@@ -2,7 +2,6 @@
 
 #include "app/shared/byte_text.hpp"
 
-#include <QCollator>
 #include <algorithm>
 #include <memory>
 #include <numeric>

@@ -32,8 +32,6 @@ public:
 
     // Writes at the end; after a failure nothing more is written.
     void append(std::string_view bytes);
-    // The first failure so far.
-    [[nodiscard]] Failure failure() const { return failure_; }
     [[nodiscard]] Failure commit();
 
 private:

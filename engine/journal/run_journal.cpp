@@ -194,10 +194,6 @@ std::string journalName(FileIdentity folder) {
     return folderFileName(folder, ".journal");
 }
 
-std::string journalPath(const std::string& stateFolder, FileIdentity folder) {
-    return stateFolder + "/" + journalName(folder);
-}
-
 JournalWriter::JournalWriter(const StateFolder& state, const RunJournal& header, bool replacing)
     : file_(std::make_unique<AtomicFile>(
           state.fileSystem(), state.folder(), journalName(header.folderIdentity),

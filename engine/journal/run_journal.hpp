@@ -66,7 +66,6 @@ struct RunJournal {
 // One journal a folder, named after the folder's identity, so that it stays the folder's
 // journal when the folder is renamed or reached by another path.
 [[nodiscard]] std::string journalName(FileIdentity folder);
-[[nodiscard]] std::string journalPath(const std::string& stateFolder, FileIdentity folder);
 
 // Writes a journal entry by entry, without holding it: a run of a million files costs a
 // buffer, not the journal. finish() puts it in place of the folder's journal in one step,

@@ -55,8 +55,8 @@ public:
     virtual void restoreCursor() = 0;
     virtual void rereadFolderList() = 0;
     // Makes the file list's folder the current folder and then reads the lines again or
-    // keeps them. False when the folder cannot be entered: the list has said so in its own
-    // box and shows no lines.
+    // keeps them. False when the folder cannot be entered: the list has told why and
+    // shows no lines.
     [[nodiscard]] virtual bool rereadFileList(FileLines lines) = 0;
 };
 

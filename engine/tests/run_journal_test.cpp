@@ -52,6 +52,11 @@ std::string stateFolder() {
     return (std::filesystem::current_path() / "state" / "tondril").string();
 }
 
+// Where the journal of a folder lies in the test's state folder.
+std::string journalPath(FileIdentity folder) {
+    return stateFolder() + "/" + journalName(folder);
+}
+
 std::size_t entriesIn(const std::string& folder) {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
 }
@@ -62,7 +67,7 @@ TEST(RunJournal, KeepsEveryByteAndReadsNothingFromADamagedFile) {
     const RunJournal journal = sampleJournal(3);
     const StateFolder state(posix, stateFolder());
     ASSERT_EQ(saveJournal(state, journal), Failure::none);
-    const std::string bytes = test::readFile(journalPath(stateFolder(), journal.folderIdentity));
+    const std::string bytes = test::readFile(journalPath(journal.folderIdentity));
     EXPECT_EQ(decodeJournal(bytes), journal);
     // A journal cut anywhere, or with any one byte changed, is no journal.
     for (std::size_t length = 0; length < bytes.size(); ++length) {
@@ -112,7 +117,7 @@ TEST(RunJournal, IsForItsOwnerAloneInAStateFolderMadeForIt) {
     ASSERT_EQ(saveJournal(state, journal), Failure::none);
     ::umask(022);
     struct stat status {};
-    ASSERT_EQ(::stat(journalPath(stateFolder(), journal.folderIdentity).c_str(), &status), 0);
+    ASSERT_EQ(::stat(journalPath(journal.folderIdentity).c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0600u);
     for (const std::string& made : {stateFolder(), std::string("state")}) {
         ASSERT_EQ(::stat(made.c_str(), &status), 0);
