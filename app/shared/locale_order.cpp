@@ -52,25 +52,34 @@ std::vector<std::uint32_t> caseFoldedOrder(const NameList& names) {
 using Collator = std::unique_ptr<UCollator, decltype(&ucol_close)>;
 
 // ICU's collator set up as the toolkit's QCollator sets it up for case-insensitive
-// comparing, so that both give one order.
-Collator caseInsensitiveCollator(const QLocale& locale) {
+// comparing, so that both give one order; in natural order ICU's numeric collation
+// compares each run of digits by its value, of any length and in any script's digits.
+Collator caseInsensitiveCollator(const char* locale, NameOrder order) {
     UErrorCode status = U_ZERO_ERROR;
-    Collator collator(ucol_open(locale.bcp47Name().toLatin1().constData(), &status), ucol_close);
+    Collator collator(ucol_open(locale, &status), ucol_close);
     if (U_FAILURE(status)) {
         return Collator(nullptr, ucol_close);
     }
     ucol_setAttribute(collator.get(), UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
     ucol_setAttribute(collator.get(), UCOL_STRENGTH, UCOL_SECONDARY, &status);
     ucol_setAttribute(collator.get(), UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
-    ucol_setAttribute(collator.get(), UCOL_NUMERIC_COLLATION, UCOL_OFF, &status);
+    ucol_setAttribute(collator.get(), UCOL_NUMERIC_COLLATION,
+                      order == NameOrder::natural ? UCOL_ON : UCOL_OFF, &status);
     return U_FAILURE(status) ? Collator(nullptr, ucol_close) : std::move(collator);
 }
 
-std::vector<std::uint32_t> collatedOrder(const NameList& names, const UCollator& collator) {
+// How a name is read before the collator keys it: the C locale's natural order folds case
+// first, since its collator tells case apart.
+enum class Folding : unsigned char { none, caseFolded };
+
+std::vector<std::uint32_t> collatedOrder(const NameList& names, const UCollator& collator,
+                                         Folding folding = Folding::none) {
     KeyBlock<char> keys;
     std::vector<std::uint8_t> key(256);
     for (std::size_t index = 0; index < names.size(); ++index) {
-        const QString text = displayText(names[index]);
+        const QString text = folding == Folding::caseFolded
+                                 ? displayText(names[index]).toCaseFolded()
+                                 : displayText(names[index]);
         const auto* utf16 = reinterpret_cast<const UChar*>(text.utf16());
         const auto length = static_cast<std::int32_t>(text.size());
         auto size = ucol_getSortKey(&collator, utf16, length, key.data(),
@@ -88,22 +97,31 @@ std::vector<std::uint32_t> collatedOrder(const NameList& names, const UCollator&
 
 } // namespace
 
-std::vector<std::uint32_t> localeOrder(const NameList& names, const QLocale& locale) {
+std::vector<std::uint32_t> localeOrder(const NameList& names, const QLocale& locale,
+                                       NameOrder order) {
     if (locale.language() == QLocale::C) {
+        // ICU's POSIX collation orders the characters of ASCII by their codes, as the C
+        // locale does; numbers, compared by value, come before all of them.
+        if (order == NameOrder::natural) {
+            if (const Collator collator = caseInsensitiveCollator("en_US_POSIX", order)) {
+                return collatedOrder(names, *collator, Folding::caseFolded);
+            }
+        }
         return caseFoldedOrder(names);
     }
-    if (const Collator collator = caseInsensitiveCollator(locale)) {
+    if (const Collator collator =
+            caseInsensitiveCollator(locale.bcp47Name().toLatin1().constData(), order)) {
         return collatedOrder(names, *collator);
     }
     return caseFoldedOrder(names);
 }
 
-std::vector<std::uint32_t> localeOrder(const NameList& names) {
-    return localeOrder(names, QLocale::system());
+std::vector<std::uint32_t> localeOrder(const NameList& names, NameOrder order) {
+    return localeOrder(names, QLocale::system(), order);
 }
 
-NameList inLocaleOrder(const NameList& names) {
-    const std::vector<std::uint32_t> order = localeOrder(names);
+NameList inLocaleOrder(const NameList& names, NameOrder nameOrder) {
+    const std::vector<std::uint32_t> order = localeOrder(names, nameOrder);
     NameList sorted;
     sorted.reserve(names.size(), names.byteCount());
     for (const std::uint32_t index : order) {

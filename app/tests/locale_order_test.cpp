@@ -16,6 +16,8 @@ private Q_SLOTS:
     void ordersAsTheToolkitsCollator();
     void ordersByEveryCharacterOfAName_data();
     void ordersByEveryCharacterOfAName();
+    void naturalOrderComparesNumbersByValue_data();
+    void naturalOrderComparesNumbersByValue();
 };
 
 void LocaleOrderTest::ordersAsTheToolkitsCollator_data() {
@@ -107,6 +109,91 @@ void LocaleOrderTest::ordersByEveryCharacterOfAName() {
     // The C locale orders by code points, where U+FEFF comes after every letter above.
     const std::vector<std::uint32_t> sorted = tondril::localeOrder(list, QLocale::c());
     QCOMPARE(QList<std::uint32_t>(sorted.begin(), sorted.end()), order);
+}
+
+// Names that trip a comparison of numbers, in natural order: leading zeros (equal by value,
+// so they keep the order they came in), digits against letters, numbers past 64 bits, and
+// digits of another script (Arabic-Indic twelve). The C locale keeps the order of ASCII's
+// codes for the other characters, which come after every number.
+void LocaleOrderTest::naturalOrderComparesNumbersByValue_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QByteArrayList>("names");
+    QTest::addColumn<QByteArrayList>("sorted");
+    const QByteArrayList holidays{"Holiday-10", "Holiday-2", "Holiday-1", "holiday-11"};
+    const QByteArrayList holidaysSorted{"Holiday-1", "Holiday-2", "Holiday-10", "holiday-11"};
+    const QByteArrayList tricky{"a010",
+                                "a10",
+                                "a9",
+                                "a09",
+                                "a9b",
+                                "a9a",
+                                "ab",
+                                "a 9",
+                                "a18446744073709551616",
+                                "a18446744073709551615",
+                                "a99999999999999999999999",
+                                "a\xd9\xa1\xd9\xa2",
+                                "a11",
+                                "x9y10",
+                                "x9y9",
+                                "x10y1"};
+    for (const char* locale : {"en_US", "de_DE", "C"}) {
+        QTest::addRow("Holiday %s", locale)
+            << QString::fromLatin1(locale) << holidays << holidaysSorted;
+    }
+    QTest::newRow("tricky en_US") << QStringLiteral("en_US") << tricky
+                                  << QByteArrayList{"a 9",
+                                                    "a9",
+                                                    "a09",
+                                                    "a9a",
+                                                    "a9b",
+                                                    "a010",
+                                                    "a10",
+                                                    "a11",
+                                                    "a\xd9\xa1\xd9\xa2",
+                                                    "a18446744073709551615",
+                                                    "a18446744073709551616",
+                                                    "a99999999999999999999999",
+                                                    "ab",
+                                                    "x9y9",
+                                                    "x9y10",
+                                                    "x10y1"};
+    QTest::newRow("tricky C") << QStringLiteral("C") << tricky
+                              << QByteArrayList{"a9",
+                                                "a09",
+                                                "a9a",
+                                                "a9b",
+                                                "a010",
+                                                "a10",
+                                                "a11",
+                                                "a\xd9\xa1\xd9\xa2",
+                                                "a18446744073709551615",
+                                                "a18446744073709551616",
+                                                "a99999999999999999999999",
+                                                "a 9",
+                                                "ab",
+                                                "x9y9",
+                                                "x9y10",
+                                                "x10y1"};
+    QTest::newRow("C: _ before letters, case ignored")
+        << QStringLiteral("C") << QByteArrayList{"b2", "_1", "B10", "A3"}
+        << QByteArrayList{"_1", "A3", "b2", "B10"};
+}
+
+void LocaleOrderTest::naturalOrderComparesNumbersByValue() {
+    QFETCH(QString, locale);
+    QFETCH(QByteArrayList, names);
+    QFETCH(QByteArrayList, sorted);
+    tondril::NameList list;
+    for (const QByteArray& name : names) {
+        list.append(std::string_view(name.constData(), static_cast<std::size_t>(name.size())));
+    }
+    QByteArrayList ordered;
+    for (const std::uint32_t index :
+         tondril::localeOrder(list, QLocale(locale), tondril::NameOrder::natural)) {
+        ordered.append(names[index]);
+    }
+    QCOMPARE(ordered, sorted);
 }
 
 QTEST_MAIN(LocaleOrderTest)
