@@ -1,5 +1,8 @@
 #include "app/window/edit_menu.hpp"
 
+#include "engine/fs/work_folder.hpp"
+#include "engine/journal/state_folder.hpp"
+
 namespace tondril {
 
 EditMenu::EditMenu(std::string stateFolder, QWidget* parent)

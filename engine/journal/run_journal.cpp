@@ -1,8 +1,6 @@
 #include "engine/journal/run_journal.hpp"
 
 #include "engine/fs/atomic_file.hpp"
-#include "engine/fs/posix_file_system.hpp"
-#include "engine/journal/state_folder.hpp"
 
 #include <array>
 #include <cstdio>
@@ -11,11 +9,11 @@ namespace tondril {
 namespace {
 
 constexpr std::string_view magic = "TONDRILJ";
+constexpr std::string_view journalEnd = ".journal";
+constexpr std::string_view lockEnd = ".lock";
 // 3: the time the journal was begun, the kind of each file, and what an undo gave back.
 // 4: each file's stamp where the volume keeps no birth times.
 constexpr std::uint8_t formatVersion = 4;
-// Far beyond the journal of a run of several million files.
-constexpr std::size_t largestJournal = std::size_t{1} << 30;
 constexpr std::size_t headerSize = magic.size() + 2; // the magic, the version, the kind
 constexpr std::size_t longestPath = 1 << 16;
 constexpr std::size_t bufferSize = std::size_t{1} << 20;
@@ -182,6 +180,8 @@ std::size_t largestJournalHeader() {
     return headerSize + 4 + longestPath + std::size_t{4} * 8;
 }
 
+namespace {
+
 std::string folderFileName(FileIdentity folder, std::string_view end) {
     std::array<char, 48> name{};
     std::snprintf(name.data(), name.size(), "%llx-%llx",
@@ -190,23 +190,36 @@ std::string folderFileName(FileIdentity folder, std::string_view end) {
     return std::string(name.data()).append(end);
 }
 
+} // namespace
+
 std::string journalName(FileIdentity folder) {
-    return folderFileName(folder, ".journal");
+    return folderFileName(folder, journalEnd);
 }
 
-JournalWriter::JournalWriter(const StateFolder& state, const RunJournal& header, bool replacing)
-    : file_(std::make_unique<AtomicFile>(
-          state.fileSystem(), state.folder(), journalName(header.folderIdentity),
-          replacing ? AtomicFile::OldFile::keptUntilReplaced : AtomicFile::OldFile::removedFirst)),
-      sum_(emptySum) {
+std::string lockName(FileIdentity folder) {
+    return folderFileName(folder, lockEnd);
+}
+
+bool isJournalName(std::string_view name) {
+    return name.ends_with(journalEnd);
+}
+
+bool isLockName(std::string_view name) {
+    return name.ends_with(lockEnd);
+}
+
+bool isJournalTemporaryName(std::string_view name) {
+    return isTemporaryName(name) && name.find(std::string(journalEnd) + '.') != std::string::npos;
+}
+
+JournalEncoder::JournalEncoder(const RunJournal& header, Sink sink)
+    : sink_(std::move(sink)), sum_(emptySum) {
     buffer_.reserve(bufferSize);
     putHeader(buffer_, header);
 }
 
-JournalWriter::~JournalWriter() = default;
-
-void JournalWriter::add(std::string_view oldName, std::string_view newName, FileIdentity file,
-                        bool link, FileStamp stamp, bool givenBack) {
+void JournalEncoder::add(std::string_view oldName, std::string_view newName, FileIdentity file,
+                         bool link, FileStamp stamp, bool givenBack) {
     putEntry(buffer_, oldName, newName, file, stamp,
              (link ? linkFlag : 0) | (givenBack ? givenBackFlag : 0));
     ++count_;
@@ -215,60 +228,18 @@ void JournalWriter::add(std::string_view oldName, std::string_view newName, File
     }
 }
 
-void JournalWriter::flush() {
+void JournalEncoder::flush() {
     sum_ = checkSum(buffer_, sum_);
-    file_->append(buffer_);
+    sink_(buffer_);
     buffer_.clear();
 }
 
-Failure JournalWriter::finish() {
+void JournalEncoder::finish() {
     putNumber(buffer_, count_, 8);
     flush();
     std::string sum;
     putNumber(sum, sum_, 8);
-    file_->append(sum);
-    return file_->commit();
-}
-
-Failure saveJournal(const StateFolder& state, const RunJournal& journal) {
-    if (!state.usable()) {
-        return Failure::accessDenied;
-    }
-    JournalWriter writer(state, journal);
-    for (const JournalEntry& entry : journal.entries) {
-        writer.add(entry.oldName, entry.newName, entry.file, entry.link, entry.stamp);
-    }
-    for (const JournalEntry& entry : journal.givenBack) {
-        writer.add(entry.oldName, entry.newName, entry.file, entry.link, entry.stamp, true);
-    }
-    return writer.finish();
-}
-
-std::optional<RunJournal> loadJournal(const StateFolder& state, const WorkFolder& folder) {
-    if (!state.usable()) {
-        return std::nullopt;
-    }
-    // A larger file is cut at the limit, and so fails its check sum.
-    const std::optional<std::string> bytes =
-        readWhole(state.fileSystem(), state.folder(), journalName(folder.identity), largestJournal);
-    std::optional<RunJournal> journal = bytes ? decodeJournal(*bytes) : std::nullopt;
-    const bool bornElsewhen = journal && journal->folderBorn != 0 && folder.born != 0 &&
-                              journal->folderBorn != folder.born;
-    if (journal && (journal->folderIdentity != folder.identity || bornElsewhen)) {
-        return std::nullopt;
-    }
-    return journal;
-}
-
-std::optional<JournalKind> journalKind(const std::string& stateFolder, FileIdentity folder) {
-    PosixFileSystem fileSystem;
-    const StateFolder state(fileSystem, stateFolder, false);
-    if (!state.usable()) {
-        return std::nullopt;
-    }
-    const std::optional<std::string> header =
-        readWhole(fileSystem, state.folder(), journalName(folder), headerSize);
-    return header ? kindOfHeader(*header) : std::nullopt;
+    sink_(sum);
 }
 
 } // namespace tondril

@@ -1,20 +1,15 @@
 #pragma once
 
-#include "engine/fs/failure.hpp"
 #include "engine/fs/file_identity.hpp"
-#include "engine/fs/work_folder.hpp"
 
 #include <cstdint>
-#include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tondril {
-
-class AtomicFile;
-class StateFolder;
 
 // What a journal lets the user do next: undo a rename run, or redo it after an undo.
 enum class JournalKind : std::uint8_t { rename = 1, undo = 2 };
@@ -60,45 +55,36 @@ struct RunJournal {
 // As many bytes as any header takes.
 [[nodiscard]] std::size_t largestJournalHeader();
 
-// The name of a file of the state folder that belongs to one folder: its identity in hex,
-// then end (".journal", ".lock").
-[[nodiscard]] std::string folderFileName(FileIdentity folder, std::string_view end);
-// One journal a folder, named after the folder's identity, so that it stays the folder's
-// journal when the folder is renamed or reached by another path.
+// The names of the state folder's files. Those that belong to one folder are named after
+// the folder's identity, so that they stay the folder's when it is renamed or reached by
+// another path: its identity in hex, then ".journal" or ".lock".
 [[nodiscard]] std::string journalName(FileIdentity folder);
+[[nodiscard]] std::string lockName(FileIdentity folder);
+[[nodiscard]] bool isJournalName(std::string_view name);
+[[nodiscard]] bool isLockName(std::string_view name);
+// The temporary name a journal is written under before it takes its own.
+[[nodiscard]] bool isJournalTemporaryName(std::string_view name);
 
-// Writes a journal entry by entry, without holding it: a run of a million files costs a
-// buffer, not the journal. finish() puts it in place of the folder's journal in one step,
-// or, with replacing off, removes the older one at once and writes in its place, which
-// costs one flush less.
-class JournalWriter {
+// Encodes a journal entry by entry, without holding it: a run of a million files costs a
+// buffer, not the journal. Each full piece of bytes goes to the sink as it is made, the
+// rest at finish().
+class JournalEncoder {
 public:
-    JournalWriter(const StateFolder& state, const RunJournal& header, bool replacing = true);
-    ~JournalWriter();
-    JournalWriter(const JournalWriter&) = delete;
-    JournalWriter& operator=(const JournalWriter&) = delete;
+    using Sink = std::function<void(std::string_view)>;
+
+    JournalEncoder(const RunJournal& header, Sink sink);
 
     void add(std::string_view oldName, std::string_view newName, FileIdentity file, bool link,
              FileStamp stamp, bool givenBack = false);
-    [[nodiscard]] Failure finish();
+    void finish();
 
 private:
     void flush();
 
-    std::unique_ptr<AtomicFile> file_;
+    Sink sink_;
     std::string buffer_;
     std::uint64_t count_ = 0;
     std::uint64_t sum_;
 };
-
-// Replaces the folder's journal in one step; when writing fails, the older one stays.
-[[nodiscard]] Failure saveJournal(const StateFolder& state, const RunJournal& journal);
-// None when the journal is not the folder's, or larger than any run makes one.
-[[nodiscard]] std::optional<RunJournal> loadJournal(const StateFolder& state,
-                                                    const WorkFolder& folder);
-// Reads only the journal's header, and makes nothing: cheap enough for every change of
-// folder.
-[[nodiscard]] std::optional<JournalKind> journalKind(const std::string& stateFolder,
-                                                     FileIdentity folder);
 
 } // namespace tondril

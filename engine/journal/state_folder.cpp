@@ -1,6 +1,7 @@
 #include "engine/journal/state_folder.hpp"
 
 #include "engine/fs/atomic_file.hpp"
+#include "engine/fs/posix_file_system.hpp"
 
 #include <algorithm>
 #include <array>
@@ -10,12 +11,8 @@
 namespace tondril {
 namespace {
 
-constexpr std::string_view journalEnd = ".journal";
-constexpr std::string_view lockEnd = ".lock";
-
-std::string lockName(FileIdentity folder) {
-    return folderFileName(folder, lockEnd);
-}
+// Far beyond the journal of a run of several million files.
+constexpr std::size_t largestJournal = std::size_t{1} << 30;
 
 struct Aged {
     std::string name;
@@ -96,12 +93,11 @@ void tidy(const StateFolder& state, const WorkFolder& work, std::time_t now,
             continue;
         }
         const bool old = now - age.modified > rules.temporaryAge;
-        if (name.ends_with(journalEnd)) {
+        if (isJournalName(name)) {
             journals.push_back({name, age.modified});
-        } else if (old && isTemporaryName(name) &&
-                   name.find(std::string(journalEnd) + '.') != std::string::npos) {
+        } else if (old && isJournalTemporaryName(name)) {
             (void)fileSystem.removeIn(state.folder(), name);
-        } else if (old && name.ends_with(lockEnd) && name != ownLock) {
+        } else if (old && isLockName(name) && name != ownLock) {
             // Held, it is a run's; taken, no run can lose it.
             if (const LockResult taken = fileSystem.lockIn(state.folder(), name);
                 taken.lock.isOpen()) {
@@ -122,6 +118,66 @@ void tidy(const StateFolder& state, const WorkFolder& work, std::time_t now,
             (void)fileSystem.removeIn(state.folder(), journal.name);
         }
     }
+}
+
+JournalWriter::JournalWriter(const StateFolder& state, const RunJournal& header, bool replacing)
+    : file_(std::make_unique<AtomicFile>(
+          state.fileSystem(), state.folder(), journalName(header.folderIdentity),
+          replacing ? AtomicFile::OldFile::keptUntilReplaced : AtomicFile::OldFile::removedFirst)),
+      encoder_(header, [file = file_.get()](std::string_view bytes) { file->append(bytes); }) {}
+
+JournalWriter::~JournalWriter() = default;
+
+void JournalWriter::add(std::string_view oldName, std::string_view newName, FileIdentity file,
+                        bool link, FileStamp stamp, bool givenBack) {
+    encoder_.add(oldName, newName, file, link, stamp, givenBack);
+}
+
+Failure JournalWriter::finish() {
+    encoder_.finish();
+    return file_->commit();
+}
+
+Failure saveJournal(const StateFolder& state, const RunJournal& journal) {
+    if (!state.usable()) {
+        return Failure::accessDenied;
+    }
+    JournalWriter writer(state, journal);
+    for (const JournalEntry& entry : journal.entries) {
+        writer.add(entry.oldName, entry.newName, entry.file, entry.link, entry.stamp);
+    }
+    for (const JournalEntry& entry : journal.givenBack) {
+        writer.add(entry.oldName, entry.newName, entry.file, entry.link, entry.stamp, true);
+    }
+    return writer.finish();
+}
+
+std::optional<RunJournal> loadJournal(const StateFolder& state, const WorkFolder& folder) {
+    if (!state.usable()) {
+        return std::nullopt;
+    }
+    // A larger file is cut at the limit, and so fails its check sum.
+    const std::optional<std::string> bytes =
+        readWhole(state.fileSystem(), state.folder(), journalName(folder.identity), largestJournal);
+    std::optional<RunJournal> journal = bytes ? decodeJournal(*bytes) : std::nullopt;
+    const bool bornElsewhen = journal && journal->folderBorn != 0 && folder.born != 0 &&
+                              journal->folderBorn != folder.born;
+    if (journal && (journal->folderIdentity != folder.identity || bornElsewhen)) {
+        return std::nullopt;
+    }
+    return journal;
+}
+
+std::optional<JournalKind> journalKind(const std::string& stateFolder, FileIdentity folder) {
+    PosixFileSystem fileSystem;
+    const StateFolder state(fileSystem, stateFolder, false);
+    if (!state.usable()) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> header =
+        readWhole(fileSystem, state.folder(), journalName(folder), largestJournalHeader());
+    const std::optional<RunJournal> read = header ? decodeJournalHeader(*header) : std::nullopt;
+    return read ? std::optional<JournalKind>(read->kind) : std::nullopt;
 }
 
 } // namespace tondril

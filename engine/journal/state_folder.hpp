@@ -5,10 +5,13 @@
 #include "engine/journal/run_journal.hpp"
 
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace tondril {
+
+class AtomicFile;
 
 // Why a run cannot be undone, or may not start.
 struct JournalFailure {
@@ -79,5 +82,34 @@ struct TidyRules {
 // so that one that stopped answering never holds the run.
 void tidy(const StateFolder& state, const WorkFolder& work, std::time_t now,
           const TidyRules& rules = {});
+
+// Writes a journal entry by entry into the state folder. finish() puts it in place of the
+// folder's journal in one step, or, with replacing off, removes the older one at once and
+// writes in its place, which costs one flush less.
+class JournalWriter {
+public:
+    JournalWriter(const StateFolder& state, const RunJournal& header, bool replacing = true);
+    ~JournalWriter();
+    JournalWriter(const JournalWriter&) = delete;
+    JournalWriter& operator=(const JournalWriter&) = delete;
+
+    void add(std::string_view oldName, std::string_view newName, FileIdentity file, bool link,
+             FileStamp stamp, bool givenBack = false);
+    [[nodiscard]] Failure finish();
+
+private:
+    std::unique_ptr<AtomicFile> file_;
+    JournalEncoder encoder_;
+};
+
+// Replaces the folder's journal in one step; when writing fails, the older one stays.
+[[nodiscard]] Failure saveJournal(const StateFolder& state, const RunJournal& journal);
+// None when the journal is not the folder's, or larger than any run makes one.
+[[nodiscard]] std::optional<RunJournal> loadJournal(const StateFolder& state,
+                                                    const WorkFolder& folder);
+// Reads only the journal's header, and makes nothing: cheap enough for every change of
+// folder.
+[[nodiscard]] std::optional<JournalKind> journalKind(const std::string& stateFolder,
+                                                     FileIdentity folder);
 
 } // namespace tondril
