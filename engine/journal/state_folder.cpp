@@ -19,22 +19,6 @@ struct Aged {
     std::time_t modified = 0;
 };
 
-// Whether the journal's folder is no longer at its path on the work folder's volume.
-bool folderGoneFromItsPath(const StateFolder& state, const Aged& journal, const WorkFolder& work) {
-    const std::optional<std::string> bytes =
-        readWhole(state.fileSystem(), state.folder(), journal.name, largestJournalHeader());
-    const std::optional<RunJournal> header = bytes ? decodeJournalHeader(*bytes) : std::nullopt;
-    if (!header) {
-        return true; // no journal at all: nothing can use it
-    }
-    if (header->folderIdentity.device != work.identity.device) {
-        return false;
-    }
-    const std::optional<FileMarks> there = marksOf(header->folder);
-    return !there || there->identity != header->folderIdentity ||
-           (header->folderBorn != 0 && there->born != 0 && there->born != header->folderBorn);
-}
-
 } // namespace
 
 StateFolder::StateFolder(FileSystem& fileSystem, std::string path, bool make)
@@ -113,8 +97,7 @@ void tidy(const StateFolder& state, const WorkFolder& work, std::time_t now,
         if (journal.name == ownJournal) {
             continue; // the run itself replaces or reads it
         }
-        if (index >= rules.journals || age > rules.journalAge ||
-            (age > rules.goneFolderAge && folderGoneFromItsPath(state, journal, work))) {
+        if (index >= rules.journals || age > rules.journalAge) {
             (void)fileSystem.removeIn(state.folder(), journal.name);
         }
     }

@@ -70,16 +70,15 @@ private:
 struct TidyRules {
     static constexpr std::time_t hour = std::time_t{60} * 60;
     std::time_t temporaryAge = hour;         // a journal's temporary file of a run cut short
-    std::time_t goneFolderAge = 24 * hour;   // the journal of a folder gone from its path
     std::time_t journalAge = hour * 24 * 90; // any journal
     std::size_t journals = 100;              // the newest kept
 };
 
-// Removes the temporary files of journals that were never finished, the journals of
-// folders that no longer stand at their paths on the work folder's volume (once a day
-// old, so that a folder renamed since can still be undone that day), journals older than
-// the bound, and the oldest beyond the bound's count. Other volumes are never looked at,
-// so that one that stopped answering never holds the run.
+// Removes the temporary files of journals that were never finished, journals older than
+// the bound, and the oldest beyond the bound's count. Only the state folder is read: the
+// folder a journal was written for is never looked for, since a folder renamed, a card
+// unplugged or mounted elsewhere can still be undone once it is back, and the way to it
+// may cross a volume that no longer answers.
 void tidy(const StateFolder& state, const WorkFolder& work, std::time_t now,
           const TidyRules& rules = {});
 

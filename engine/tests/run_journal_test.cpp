@@ -179,14 +179,15 @@ TEST(RunJournal, AJournalThatCannotBeWrittenLeavesTheOlderOneWhole) {
 }
 
 // The state folder is cleared out at the start of each run: temporary files of runs cut
-// short once stale, journals of folders gone from the work folder's volume once a day
-// old, and journals beyond the bounds, never the work folder's own.
+// short once stale and journals beyond the bounds of age and count, never the work
+// folder's own, and never by where a journal's folder stands now: a folder renamed or
+// gone a day ago (a card unplugged) keeps its undo.
 TEST(RunJournal, IsClearedOfWhatNoRunNeeds) {
     TempFolder folder;
     PosixFileSystem posix;
     using std::chrono::hours;
     std::filesystem::create_directory("work");
-    std::filesystem::create_directory("gone");
+    std::filesystem::create_directory("renamed");
     const std::string state = stateFolder();
     const auto age = [&](const std::string& name, hours by) {
         const auto path = std::filesystem::path(state) / name;
@@ -203,10 +204,10 @@ TEST(RunJournal, IsClearedOfWhatNoRunNeeds) {
         return journalName(work->identity);
     };
     const std::string own = journalOf("work");
-    const std::string gone = journalOf("gone");
-    const std::string recentGone = journalOf(".");
-    std::filesystem::remove("gone");
-    age(gone, hours(25));
+    const std::string renamed = journalOf("renamed");
+    const std::string recent = journalOf(".");
+    std::filesystem::rename("renamed", "renamed since");
+    age(renamed, hours(25));
     age(own, hours(24 * 365));
     test::writeFile(state + "/801-2.journal.Ab3dE9", "cut short");
     test::writeFile(state + "/801-3.journal.Zz9yX8", "being written");
@@ -230,13 +231,13 @@ TEST(RunJournal, IsClearedOfWhatNoRunNeeds) {
         return std::filesystem::exists(std::filesystem::path(state) / name);
     };
     EXPECT_TRUE(kept(own));
-    EXPECT_FALSE(kept(gone));
-    EXPECT_TRUE(kept(recentGone));
+    EXPECT_TRUE(kept(renamed));
+    EXPECT_TRUE(kept(recent));
     EXPECT_FALSE(kept("801-2.journal.Ab3dE9"));
     EXPECT_TRUE(kept("801-3.journal.Zz9yX8"));
     EXPECT_FALSE(kept(elsewhere(0))); // older than 90 days
-    // The newest are the fresh journal of the current folder and elsewhere 1 to 98 with
-    // the one gone between them: the 100th newest is elsewhere 98.
+    // The newest are the fresh journal of the temporary folder and elsewhere 1 to 98 with
+    // the renamed one between them: the 100th newest is elsewhere 98.
     EXPECT_TRUE(kept(elsewhere(1)));
     EXPECT_TRUE(kept(elsewhere(98)));
     EXPECT_FALSE(kept(elsewhere(99)));
