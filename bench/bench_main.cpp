@@ -107,9 +107,10 @@ void benchBackup(const std::string& root, std::size_t count, std::size_t mebibyt
         ::sync();
     };
     RunHost& host = *form;
+    const FileListBox& list = *form->findChild<FileListBox*>("FileListBox1");
     std::vector<std::string_view> lines;
-    for (int index = 0; index < host.lineCount(); ++index) {
-        lines.push_back(host.line(index));
+    for (int index = 0; index < list.lineCount(); ++index) {
+        lines.push_back(list.line(index));
     }
     const Side backup{removeCopies, [&] {
                           host.runFileSteps(

@@ -47,17 +47,20 @@ public:
                     RunLines& out)
         : lines_(lines), call_(call), fileSystem_(fileSystem), out_(out) {}
 
-    int selectedCount() const override { return static_cast<int>(lines_.size()); }
-    int lineCount() const override { return static_cast<int>(lines_.size()); }
-    std::string_view line(int index) const override {
-        return lines_[static_cast<std::size_t>(index)];
+    // What the run reads: every listed line is selected.
+    [[nodiscard]] RunRequest request() const {
+        RunRequest request;
+        request.names.reserve(lines_.size());
+        for (std::size_t index = 0; index < lines_.size(); ++index) {
+            request.names.push_back(lines_[index]);
+        }
+        request.pattern = call_.pattern;
+        request.startNumber = call_.startNumber;
+        request.backup = call_.backup;
+        request.stateFolder = stateFolderPath();
+        request.journal = true;
+        return request;
     }
-    bool isSelected(int) const override { return true; }
-    std::string patternText() const override { return call_.pattern; }
-    int startNumber() const override { return call_.startNumber; }
-    bool backupEnabled() const override { return call_.backup; }
-    std::string stateFolderPath() const override { return tondril::stateFolderPath(); }
-    bool keepsJournals() const override { return true; }
 
     void runFileSteps(const std::function<void()>& steps) override { steps(); }
     void setStatusLine(std::string_view text, StatusPaint) override {
@@ -150,7 +153,7 @@ int undoRun(const CommandLineCall& call, ErrnoFileSystem& fileSystem, const std:
     RunLines out(0);
     CommandLineHost host(lines, call, fileSystem, out);
     const bool redo = call.action == CommandLineCall::Action::redo;
-    const RunOutcome outcome = runUndo(host, fileSystem, tondril::stateFolderPath(),
+    const RunOutcome outcome = runUndo(host, fileSystem, stateFolderPath(),
                                        redo ? JournalKind::undo : JournalKind::rename);
     out.clearCount();
     const std::optional<std::string> journal = journalMessage(outcome);
@@ -186,7 +189,7 @@ int renameRun(const NameList& lines, const CommandLineCall& call, ErrnoFileSyste
     const TimeSettings settings = timeSettingsOf(QLocale::system());
     const TimeOfDay now = localTimeOfDay();
     host.setBackupFolder(backupFolderName(settings, now));
-    const RunOutcome outcome = runRename(host, fileSystem, settings, now);
+    const RunOutcome outcome = runRename(host.request(), host, fileSystem, settings, now);
     out.clearCount();
     const bool backupFailed = outcome.backupFailure != Failure::none;
     if (backupFailed) {

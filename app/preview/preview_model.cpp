@@ -14,26 +14,16 @@ constexpr int foreseenAhead = 256;
 
 } // namespace
 
-PreviewModel::PreviewModel(const RunHost& window, QObject* parent)
-    : QAbstractTableModel(parent), window_(window) {
+PreviewModel::PreviewModel(std::function<RunRequest()> request, QObject* parent)
+    : QAbstractTableModel(parent), read_(std::move(request)) {
     refresh();
 }
 
 void PreviewModel::refresh() {
     beginResetModel();
-    lines_.clear();
-    lines_.reserve(static_cast<std::size_t>(window_.selectedCount()));
-    for (int line = 0, count = window_.lineCount(); line < count; ++line) {
-        if (window_.isSelected(line)) {
-            lines_.push_back(line);
-        }
-    }
-    const std::string pattern = window_.patternText();
-    pattern_ = preparePattern(pattern);
-    startNumber_ = window_.startNumber();
-    if (pattern.empty()) {
-        lines_.clear(); // an empty pattern starts no run
-    }
+    request_ = read_();
+    pattern_ = preparePattern(request_.pattern);
+    rows_ = request_.startsRun() ? static_cast<int>(request_.names.size()) : 0;
     foreseen_.clear();
     forecast_.reset();
     endResetModel();
@@ -41,7 +31,8 @@ void PreviewModel::refresh() {
 
 void PreviewModel::clear() {
     beginResetModel();
-    lines_.clear();
+    request_ = {};
+    rows_ = 0;
     foreseen_.clear();
     forecast_.reset();
     folder_.reset(); // the folder's names may change with the lines
@@ -49,11 +40,12 @@ void PreviewModel::clear() {
 }
 
 std::string_view PreviewModel::oldName(int row) const {
-    return window_.line(lines_[static_cast<std::size_t>(row)]);
+    return request_.names[static_cast<std::size_t>(row)];
 }
 
 std::string PreviewModel::newName(int row) const {
-    return nameOfLine(pattern_, startNumber_, static_cast<std::size_t>(row), oldName(row)).newName;
+    return nameOfLine(pattern_, request_.startNumber, static_cast<std::size_t>(row), oldName(row))
+        .newName;
 }
 
 void PreviewModel::foreseeUpTo(int row) const {
@@ -61,7 +53,7 @@ void PreviewModel::foreseeUpTo(int row) const {
         folder_ = FolderFacts::ofCurrentFolder(fileSystem_);
     }
     if (!forecast_) {
-        forecast_.emplace(*folder_, pattern_, startNumber_);
+        forecast_.emplace(*folder_, pattern_, request_.startNumber);
     }
     const int end = std::min(rowCount(), row + foreseenAhead);
     for (auto next = static_cast<int>(foreseen_.size()); next < end; ++next) {
@@ -86,7 +78,7 @@ bool PreviewModel::caseTwin(int row) const {
 }
 
 int PreviewModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(lines_.size());
+    return parent.isValid() ? 0 : rows_;
 }
 
 int PreviewModel::columnCount(const QModelIndex& parent) const {

@@ -3,10 +3,11 @@
 #include "engine/fs/posix_file_system.hpp"
 #include "engine/rule/rename_rule.hpp"
 #include "engine/run/run_forecast.hpp"
-#include "engine/run/run_host.hpp"
+#include "engine/run/run_request.hpp"
 
 #include <QAbstractTableModel>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -24,10 +25,13 @@ class PreviewModel : public QAbstractTableModel {
 public:
     enum Column { oldNameColumn, newNameColumn, noteColumn, columnCount_ };
 
-    explicit PreviewModel(const RunHost& window, QObject* parent = nullptr);
+    // request reads what a run would read of the window.
+    explicit PreviewModel(std::function<RunRequest()> request, QObject* parent = nullptr);
 
     // Reads the selection, the pattern and the start number again.
     void refresh();
+    // The lines selected, whether or not a run would start.
+    [[nodiscard]] int selectedCount() const { return static_cast<int>(request_.names.size()); }
     // Lets go of the lines, for as long as nobody looks.
     void clear();
 
@@ -51,10 +55,10 @@ private:
     };
     [[nodiscard]] Mark foreseen(int row) const;
 
-    const RunHost& window_;
-    std::vector<int> lines_; // the selected lines' numbers in the file list
+    std::function<RunRequest()> read_;
+    RunRequest request_;
+    int rows_ = 0; // none when no run would start
     PreparedPattern pattern_;
-    std::int32_t startNumber_ = 1;
     mutable PosixFileSystem fileSystem_;
     // The folder as the forecast reads it, once for each set of lines.
     mutable std::optional<FolderFacts> folder_;

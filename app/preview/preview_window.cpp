@@ -30,8 +30,8 @@ QString countLine(int selected, int kept) {
 
 } // namespace
 
-PreviewWindow::PreviewWindow(const RunHost& window, QWidget* parent)
-    : QWidget(parent, Qt::Window), window_(window), model_(window), table_(new QTableView(this)),
+PreviewWindow::PreviewWindow(std::function<RunRequest()> request, QWidget* parent)
+    : QWidget(parent, Qt::Window), model_(std::move(request)), table_(new QTableView(this)),
       rows_(model_, *table_), count_(new QLabel(this)),
       keptOnly_(new QCheckBox(QStringLiteral("Only files that keep their names"), this)) {
     setObjectName(QStringLiteral("PreviewWindow"));
@@ -114,7 +114,7 @@ void PreviewWindow::countOn() {
     }
     counting_.stop();
     // Lines selected while the pattern is empty are all kept: no run starts without one.
-    const int selected = rows > 0 ? rows : window_.selectedCount();
+    const int selected = rows > 0 ? rows : model_.selectedCount();
     count_->setText(countLine(selected, rows > 0 ? kept_ : selected));
 }
 

@@ -23,7 +23,8 @@ class PreviewWindow : public QWidget {
     Q_OBJECT
 
 public:
-    PreviewWindow(const RunHost& window, QWidget* parent);
+    // request reads what a run would read of the window.
+    PreviewWindow(std::function<RunRequest()> request, QWidget* parent);
 
     // The controls whose changes change the preview.
     void follow(const QLineEdit* pattern, const QAbstractSlider* startNumber,
@@ -44,7 +45,6 @@ private:
     // selection never holds up the window.
     void countOn();
 
-    const RunHost& window_;
     PreviewModel model_;
     QTableView* table_;
     PreviewRows rows_;

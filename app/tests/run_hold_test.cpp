@@ -126,8 +126,8 @@ void RunHoldTest::assistiveInputChangesNothingDuringARun() {
         QVERIFY(filter->grab().toImage() == filterLook);
     });
     ModalBoxCloser boxes;
-    const tondril::RunOutcome outcome =
-        tondril::runRename(fixture.host(), fileSystem, {}, tondril::localTimeOfDay());
+    const tondril::RunOutcome outcome = tondril::runRename(
+        fixture.form().runRequest(), fixture.host(), fileSystem, {}, tondril::localTimeOfDay());
     QVERIFY2(acted, "the run never reached its first move");
     QCOMPARE(outcome.backupFailure, tondril::Failure::none);
     QCOMPARE(fixture.fileLines(), (QStringList{"1-a.txt", "2-b.txt"}));

@@ -175,20 +175,20 @@ void WindowTest::aClickOnTheNumberTakesTypedDigits() {
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("237"));
     QApplication::setKeyboardInputInterval(interval);
     QCOMPARE(number->text(), QStringLiteral("237"));
-    QCOMPARE(fixture.host().startNumber(), 237);
+    QCOMPARE(fixture.form().runRequest().startNumber, 237);
     QCOMPARE(pattern->text(), QStringLiteral("#-*"));
 }
 
 void WindowTest::checkBoxSwitchesTheBackup() {
     WindowFixture fixture;
-    QVERIFY(fixture.host().backupEnabled());
+    QVERIFY(fixture.form().runRequest().backup);
     QTest::mouseClick(fixture.backupOffCheckBox(), Qt::LeftButton, {},
                       QPoint(4, fixture.backupOffCheckBox()->height() / 2));
     QVERIFY(fixture.backupOffCheckBox()->isChecked());
-    QVERIFY(!fixture.host().backupEnabled());
+    QVERIFY(!fixture.form().runRequest().backup);
     QTest::mouseClick(fixture.backupOffCheckBox(), Qt::LeftButton, {},
                       QPoint(4, fixture.backupOffCheckBox()->height() / 2));
-    QVERIFY(fixture.host().backupEnabled());
+    QVERIFY(fixture.form().runRequest().backup);
 }
 
 void WindowTest::runRenamesInListOrderAndRereadsBothLists() {

@@ -211,7 +211,9 @@ void MainWindow::createControls(QWidget* canvas) {
     connect(fileList_, &FileListBox::failed, this, &MainWindow::showFailure);
     connect(startNumberBar_, &QScrollBar::valueChanged, this, &MainWindow::showStartNumber);
     connect(okButton_, &QPushButton::clicked, this, [this] {
-        runMoves([this] { return runRename(*this, fileSystem_, timeSettings_, localTimeOfDay()); });
+        runMoves([this] {
+            return runRename(runRequest(), *this, fileSystem_, timeSettings_, localTimeOfDay());
+        });
     });
 }
 
@@ -274,10 +276,6 @@ void MainWindow::showStartNumber(int position) {
     startNumberPanel_->setText(QString::number(position));
 }
 
-bool MainWindow::backupEnabled() const {
-    return !backupOffCheckBox_->isChecked();
-}
-
 void MainWindow::runMoves(const std::function<RunOutcome()>& moves) {
     if (running_) {
         return;
@@ -310,16 +308,12 @@ void MainWindow::runMoves(const std::function<RunOutcome()>& moves) {
 
 void MainWindow::showPreview() {
     if (preview_ == nullptr) {
-        preview_ = new PreviewWindow(*this, this);
+        preview_ = new PreviewWindow([this] { return runRequest(); }, this);
         preview_->follow(patternEdit_, startNumberBar_, fileList_);
     }
     preview_->show();
     preview_->raise();
     preview_->activateWindow();
-}
-
-std::string MainWindow::stateFolderPath() const {
-    return tondril::stateFolderPath();
 }
 
 void MainWindow::quit() {
@@ -333,28 +327,20 @@ void MainWindow::showHelp() {
     helpViewer_->showTopic(helpFile_, QStringLiteral("IDH_Main"));
 }
 
-int MainWindow::selectedCount() const {
-    return fileList_->selectedCount();
-}
-
-int MainWindow::lineCount() const {
-    return fileList_->lineCount();
-}
-
-std::string_view MainWindow::line(int index) const {
-    return fileList_->line(index);
-}
-
-bool MainWindow::isSelected(int index) const {
-    return fileList_->isSelected(index);
-}
-
-std::string MainWindow::patternText() const {
-    return bytesOf(patternEdit_->text());
-}
-
-int MainWindow::startNumber() const {
-    return startNumberBar_->value();
+RunRequest MainWindow::runRequest() const {
+    RunRequest request;
+    request.names.reserve(static_cast<std::size_t>(fileList_->selectedCount()));
+    for (int index = 0, count = fileList_->lineCount(); index < count; ++index) {
+        if (fileList_->isSelected(index)) {
+            request.names.push_back(fileList_->line(index));
+        }
+    }
+    request.pattern = bytesOf(patternEdit_->text());
+    request.startNumber = startNumberBar_->value();
+    request.backup = !backupOffCheckBox_->isChecked();
+    request.stateFolder = stateFolderPath();
+    request.journal = true;
+    return request;
 }
 
 void MainWindow::runFileSteps(const std::function<void()>& steps) {

@@ -5,6 +5,7 @@
 #include "engine/journal/run_journal.hpp"
 #include "engine/run/run_host.hpp"
 #include "engine/run/run_outcome.hpp"
+#include "engine/run/run_request.hpp"
 #include "engine/run/time_text.hpp"
 
 #include <QMainWindow>
@@ -54,6 +55,9 @@ public:
     explicit MainWindow(QString helpFile, QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // What a rename run, or the preview, reads of the window.
+    [[nodiscard]] RunRequest runRequest() const;
+
     // The help window, once Help > Instruction has opened it; null before.
     [[nodiscard]] HelpViewer* helpViewer() const { return helpViewer_; }
 
@@ -77,16 +81,7 @@ private:
     void quit();
     void showPreview();
 
-    // What a rename run needs of the window.
-    int selectedCount() const override;
-    int lineCount() const override;
-    std::string_view line(int index) const override;
-    bool isSelected(int index) const override;
-    std::string patternText() const override;
-    int startNumber() const override;
-    bool backupEnabled() const override;
-    std::string stateFolderPath() const override;
-    bool keepsJournals() const override { return true; }
+    // What a run of moves needs of the window.
     void runFileSteps(const std::function<void()>& steps) override;
     void setStatusLine(std::string_view text, StatusPaint paint) override;
     void setOkEnabled(bool enabled) override;

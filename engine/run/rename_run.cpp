@@ -6,46 +6,20 @@
 #include "engine/run/move_run.hpp"
 #include "engine/run/rename_journal.hpp"
 
-#include <vector>
-
 namespace tondril {
-namespace {
 
-// The selected lines in list order; the number of lines is taken once.
-std::vector<std::string_view> selectedLines(const RunHost& host) {
-    std::vector<std::string_view> lines;
-    lines.reserve(static_cast<std::size_t>(host.selectedCount()));
-    const int count = host.lineCount();
-    for (int index = 0; index < count; ++index) {
-        if (host.isSelected(index)) {
-            lines.push_back(host.line(index));
-        }
-    }
-    return lines;
-}
-
-} // namespace
-
-RunOutcome runRename(RunHost& host, FileSystem& fileSystem, const TimeSettings& timeSettings,
-                     TimeOfDay now) {
+RunOutcome runRename(const RunRequest& request, RunHost& host, FileSystem& fileSystem,
+                     const TimeSettings& timeSettings, TimeOfDay now) {
     RunOutcome outcome;
-    if (host.selectedCount() == 0) {
-        return outcome;
-    }
-    // The pattern is read once: the run, its journal and its status lines share it.
-    const std::string patternText = host.patternText();
-    if (patternText.empty()) {
+    if (!request.startsRun()) {
         return outcome;
     }
     const std::string folderName = backupFolderName(timeSettings, now);
-    const PreparedPattern pattern = preparePattern(patternText);
-    // Read before the file steps, which may run on another thread; the views are not used
-    // once the file list is read again at the end.
-    const std::vector<std::string_view> names = selectedLines(host);
-    const bool backup = host.backupEnabled();
-    const std::int32_t startNumber = host.startNumber();
-    const std::string statePath = host.stateFolderPath();
-    const bool keepsJournals = host.keepsJournals();
+    const PreparedPattern pattern = preparePattern(request.pattern);
+    // The views are not used once the file list is read again at the end.
+    const std::vector<std::string_view>& names = request.names;
+    const std::int32_t startNumber = request.startNumber;
+    const std::string& statePath = request.stateFolder;
     FailureRecord record;
     runInFrame(host, outcome, [&] {
         const std::optional<WorkFolder> work = currentWorkFolder();
@@ -58,12 +32,12 @@ RunOutcome runRename(RunHost& host, FileSystem& fileSystem, const TimeSettings& 
             return;
         }
 
-        if (backup) {
+        if (request.backup) {
             makeBackup(host, fileSystem, record, folderName, names);
         }
         // Complete before the first move; a run whose journal cannot be written still
         // renames.
-        if (work && statePath.empty() && keepsJournals) {
+        if (work && statePath.empty() && request.journal) {
             outcome.journalFailure =
                 JournalFailure{JournalFailure::Reason::nowhere, Failure::none, {}};
         } else if (work) {

@@ -3,7 +3,6 @@
 #include "engine/fs/failure.hpp"
 
 #include <functional>
-#include <string>
 #include <string_view>
 
 namespace tondril {
@@ -20,25 +19,11 @@ enum class FileLines {
     keep,      // a copy failed: the lines stay as they were before the run
 };
 
-// What a rename run needs of the window that starts it. Everything but setStatusLine and
-// fileMoved is called on the window's thread.
+// What a run of moves needs of the window that starts it, beside what it reads once (its
+// RunRequest). Everything but setStatusLine and fileMoved is called on the window's thread.
 class RunHost {
 public:
     virtual ~RunHost() = default;
-
-    [[nodiscard]] virtual int selectedCount() const = 0;
-    [[nodiscard]] virtual int lineCount() const = 0;
-    // The bytes of one line; valid until the file list is read again.
-    [[nodiscard]] virtual std::string_view line(int index) const = 0;
-    [[nodiscard]] virtual bool isSelected(int index) const = 0;
-    [[nodiscard]] virtual std::string patternText() const = 0;
-    [[nodiscard]] virtual int startNumber() const = 0;
-    [[nodiscard]] virtual bool backupEnabled() const = 0;
-    // The folder that keeps the journals runs write for undo; empty for no journal.
-    [[nodiscard]] virtual std::string stateFolderPath() const { return {}; }
-    // Whether runs are to be undoable: an empty state folder path then means that no folder
-    // is known to keep their journals, which the run reports.
-    [[nodiscard]] virtual bool keepsJournals() const { return false; }
 
     // Runs the run's file steps and returns when they are done. A window runs them on
     // another thread and goes on painting meanwhile, dropping the user's input; the lines

@@ -546,7 +546,7 @@ TEST_P(UndoFaults, FilesMadeAnewUnderTheRunsNumbersAreLeftAndNamed) {
     const test::InFolder inImage("mnt");
     test::createFiles({"a.txt", "b.txt", "c.txt"});
     host.selectAll({"a.txt", "b.txt", "c.txt"});
-    (void)runRename(host, posix, test::germanClock, {14, 5, 9});
+    (void)runRename(host.request(), host, posix, test::germanClock, {14, 5, 9});
     const StateFolder state(posix, host.stateFolder);
     const std::optional<RunJournal> journal = loadJournal(state, *currentWorkFolder());
     ASSERT_TRUE(journal && journal->entries.size() == 3u);

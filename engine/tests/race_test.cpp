@@ -102,7 +102,8 @@ TEST(OneRunAtATime, ASecondRunInTheFolderIsRefusedWhileTheFirstRenames) {
         host.stateFolder = stateFolder;
         first.hold(host);
         host.selectAll({"a.txt"});
-        const RunOutcome outcome = runRename(host, posix, test::germanClock, {14, 5, 9});
+        const RunOutcome outcome =
+            runRename(host.request(), host, posix, test::germanClock, {14, 5, 9});
         ::_exit(outcome.journalFailure ? 1 : 0);
     }
     first.started(pid);
@@ -113,7 +114,7 @@ TEST(OneRunAtATime, ASecondRunInTheFolderIsRefusedWhileTheFirstRenames) {
     test::JournallingHost host;
     host.stateFolder = stateFolder;
     host.selectAll({"b.txt"});
-    const RunOutcome second = runRename(host, posix, test::germanClock, {14, 5, 9});
+    const RunOutcome second = runRename(host.request(), host, posix, test::germanClock, {14, 5, 9});
     ASSERT_TRUE(second.journalFailure);
     EXPECT_EQ(journalFailureText(*second.journalFailure, JournalKind::rename),
               "Another run is renaming files in this folder.");

@@ -351,7 +351,8 @@ TEST_P(UnusableStateFolder, RunStillRenamesAndSaysWhyItCannotBeUndone) {
     test::createFiles({"a.txt", "b.txt"});
     host.stateFolder = state;
     host.selectAll({"a.txt", "b.txt"});
-    const RunOutcome outcome = runRename(host, posix, test::germanClock, {14, 5, 9});
+    const RunOutcome outcome =
+        runRename(host.request(), host, posix, test::germanClock, {14, 5, 9});
     EXPECT_TRUE(test::exists("1-a.txt") && test::exists("2-b.txt"));
     const JournalFailure expected{c.reason, c.failure, state};
     ASSERT_EQ(outcome.journalFailure, expected);

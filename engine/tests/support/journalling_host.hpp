@@ -14,7 +14,11 @@ namespace tondril::test {
 class JournallingHost : public RecordingHost {
 public:
     std::string stateFolder;
-    std::string stateFolderPath() const override { return stateFolder; }
+    RunRequest request() const override {
+        RunRequest request = RecordingHost::request();
+        request.stateFolder = stateFolder;
+        return request;
+    }
 };
 
 // One whose run holds still at a status line, for another process to act while it is in

@@ -15,39 +15,21 @@ void RecordingHost::expectIdle() const {
     EXPECT_FALSE(inFileSteps_) << "the file steps read the window";
 }
 
+RunRequest RecordingHost::request() const {
+    RunRequest request;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        if (selected.at(index)) {
+            request.names.emplace_back(lines[index]);
+        }
+    }
+    request.pattern = pattern;
+    request.startNumber = start;
+    request.backup = backup;
+    return request;
+}
+
 int RecordingHost::selectedCount() const {
-    expectIdle();
     return static_cast<int>(std::count(selected.begin(), selected.end(), true));
-}
-
-int RecordingHost::lineCount() const {
-    expectIdle();
-    return static_cast<int>(lines.size());
-}
-
-std::string_view RecordingHost::line(int index) const {
-    expectIdle();
-    return lines.at(static_cast<std::size_t>(index));
-}
-
-bool RecordingHost::isSelected(int index) const {
-    expectIdle();
-    return selected.at(static_cast<std::size_t>(index));
-}
-
-std::string RecordingHost::patternText() const {
-    expectIdle();
-    return pattern;
-}
-
-int RecordingHost::startNumber() const {
-    expectIdle();
-    return start;
-}
-
-bool RecordingHost::backupEnabled() const {
-    expectIdle();
-    return backup;
 }
 
 void RecordingHost::runFileSteps(const std::function<void()>& steps) {

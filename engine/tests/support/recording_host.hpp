@@ -2,6 +2,7 @@
 
 #include "engine/run/rename_run.hpp"
 #include "engine/run/run_host.hpp"
+#include "engine/run/run_request.hpp"
 
 #include <string>
 #include <vector>
@@ -28,13 +29,9 @@ public:
     // What the window does with a run's outcome: the box of a failed copy is recorded.
     void show(const RunOutcome& outcome);
 
-    int selectedCount() const override;
-    int lineCount() const override;
-    std::string_view line(int index) const override;
-    bool isSelected(int index) const override;
-    std::string patternText() const override;
-    int startNumber() const override;
-    bool backupEnabled() const override;
+    // What a run reads of it: the selected lines point into lines.
+    [[nodiscard]] virtual RunRequest request() const;
+    [[nodiscard]] int selectedCount() const;
 
     void runFileSteps(const std::function<void()>& steps) override;
     void setStatusLine(std::string_view text, StatusPaint paint) override;

@@ -30,7 +30,7 @@ inline const std::string backupFolder = "Tondril-14-05-09";
 class RunFixture {
 protected:
     void run() {
-        outcome = runRename(host, *fileSystem, germanClock, now);
+        outcome = runRename(host.request(), host, *fileSystem, germanClock, now);
         host.show(outcome);
     }
     // For the tests of undo: the runs rename in the folder "work" and keep their journals
