@@ -6,8 +6,9 @@
 
 namespace tondril {
 
-FileListing listFilesByMask(FileSystem& fileSystem, const std::string& folder,
-                            std::string_view mask) {
+namespace {
+
+std::vector<WildcardPattern> patternsOf(std::string_view mask) {
     std::vector<WildcardPattern> patterns;
     for (std::size_t start = 0; start <= mask.size();) {
         const std::size_t end = std::min(mask.find(';', start), mask.size());
@@ -16,40 +17,62 @@ FileListing listFilesByMask(FileSystem& fileSystem, const std::string& folder,
         }
         start = end + 1;
     }
-    FileListing listing;
+    return patterns;
+}
+
+NameList filesByPatterns(ListResult&& entries, const std::vector<WildcardPattern>& patterns) {
     if (patterns.empty()) {
-        return listing;
+        return {};
     }
-    ListResult entries = fileSystem.listFolder(folder);
-    listing.failure = entries.failure;
     if (patterns.size() == 1) {
         // The usual mask: its hits are filtered in the listing's own block of names.
         entries.names.keepIf([&](std::size_t index, std::string_view name) {
             return entries.kinds[index] == EntryKind::regularFile && patterns[0].matches(name);
         });
-        listing.names = std::move(entries.names);
-        return listing;
+        return std::move(entries.names);
     }
+    NameList files;
     for (const WildcardPattern& pattern : patterns) {
         for (std::size_t index = 0; index < entries.names.size(); ++index) {
             if (entries.kinds[index] == EntryKind::regularFile &&
                 pattern.matches(entries.names[index])) {
-                listing.names.append(entries.names[index]);
+                files.append(entries.names[index]);
             }
         }
     }
-    return listing;
+    return files;
+}
+
+} // namespace
+
+NameList filesByMask(ListResult&& entries, std::string_view mask) {
+    return filesByPatterns(std::move(entries), patternsOf(mask));
+}
+
+NameList subfoldersOf(const ListResult& entries) {
+    NameList folders;
+    for (std::size_t index = 0; index < entries.names.size(); ++index) {
+        if (entries.kinds[index] == EntryKind::folder) {
+            folders.append(entries.names[index]);
+        }
+    }
+    return folders;
+}
+
+FileListing listFilesByMask(FileSystem& fileSystem, const std::string& folder,
+                            std::string_view mask) {
+    const std::vector<WildcardPattern> patterns = patternsOf(mask);
+    if (patterns.empty()) {
+        return {}; // nothing to find: the folder is not read
+    }
+    ListResult entries = fileSystem.listFolder(folder);
+    const Failure failure = entries.failure;
+    return {filesByPatterns(std::move(entries), patterns), failure};
 }
 
 FileListing listSubfolders(FileSystem& fileSystem, const std::string& folder) {
     const ListResult entries = fileSystem.listFolder(folder);
-    FileListing listing{{}, entries.failure};
-    for (std::size_t index = 0; index < entries.names.size(); ++index) {
-        if (entries.kinds[index] == EntryKind::folder) {
-            listing.names.append(entries.names[index]);
-        }
-    }
-    return listing;
+    return {subfoldersOf(entries), entries.failure};
 }
 
 } // namespace tondril

@@ -24,4 +24,9 @@ struct FileListing {
 // The visible sub-folders of a folder, in the folder's order.
 [[nodiscard]] FileListing listSubfolders(FileSystem& fileSystem, const std::string& folder);
 
+// The same two out of one listing already read, so that one read of a folder feeds both
+// lists. The files are taken from the listing's own block of names, which they use up.
+[[nodiscard]] NameList subfoldersOf(const ListResult& entries);
+[[nodiscard]] NameList filesByMask(ListResult&& entries, std::string_view mask);
+
 } // namespace tondril

@@ -89,6 +89,12 @@ public:
     [[nodiscard]] virtual Failure setCurrentFolder(const std::string& path) = 0;
     // The entries of a folder, without "." and "..", in the order the system gives them.
     [[nodiscard]] virtual ListResult listFolder(const std::string& path) = 0;
+    // A folder opened to be listed and entered: a volume that does not answer keeps only
+    // the thread that opens it, and the folder that is entered is the one that was listed.
+    [[nodiscard]] virtual OpenResult openFolder(const std::string& path) = 0;
+    [[nodiscard]] virtual Failure enterFolder(const FileHandle& folder) = 0;
+    // The entries of an open folder, as listFolder gives them.
+    [[nodiscard]] virtual ListResult listFolderIn(const FileHandle& folder) = 0;
 
     // Makes a folder that only its owner can enter and opens it. Fails when anything of
     // that name exists, and when what stands under the name once it is made is not the

@@ -61,8 +61,8 @@ bool isKernelFile(int fd) {
            (volume.f_type == PROC_SUPER_MAGIC || volume.f_type == SYSFS_MAGIC);
 }
 
-EntryKind kindOf(int folderFd, const dirent& entry) {
-    switch (entry.d_type) {
+EntryKind kindOf(int folderFd, unsigned char type, const char* name) {
+    switch (type) {
     case DT_REG:
         return EntryKind::regularFile;
     case DT_DIR:
@@ -74,7 +74,7 @@ EntryKind kindOf(int folderFd, const dirent& entry) {
         return EntryKind::other;
     }
     struct stat status {};
-    if (::fstatat(folderFd, entry.d_name, &status, 0) != 0) {
+    if (::fstatat(folderFd, name, &status, 0) != 0) {
         return EntryKind::other;
     }
     if (S_ISREG(status.st_mode)) {
@@ -252,27 +252,61 @@ Failure PosixFileSystem::setCurrentFolder(const std::string& path) {
 }
 
 ListResult PosixFileSystem::listFolder(const std::string& path) {
-    ListResult result;
+    const OpenResult folder = openFolder(path);
+    if (folder.failure != Failure::none) {
+        return {{}, {}, folder.failure};
+    }
+    return listFolderIn(folder.file);
+}
+
+OpenResult PosixFileSystem::openFolder(const std::string& path) {
     if (hasNul(path)) {
-        result.failure = Failure::badName;
-        return result;
+        return {{}, Failure::badName};
     }
-    std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
-    if (!folder) {
-        result.failure = lastFailure();
-        return result;
+    FileHandle folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.isOpen()) {
+        return {{}, lastFailure()};
     }
-    const int folderFd = ::dirfd(folder.get());
-    errno = 0;
-    while (const dirent* entry = ::readdir(folder.get())) {
-        // Names that start with "." are the hidden entries of Unix, "." and ".." among them.
-        if (entry->d_name[0] != '.') {
-            result.names.append(entry->d_name);
-            result.kinds.push_back(kindOf(folderFd, *entry));
+    return {std::move(folder), Failure::none};
+}
+
+Failure PosixFileSystem::enterFolder(const FileHandle& folder) {
+    return ::fchdir(folder.descriptor()) == 0 ? Failure::none : lastFailure();
+}
+
+ListResult PosixFileSystem::listFolderIn(const FileHandle& folder) {
+    // A large buffer: a folder of a million names is read in some tens of calls, not in
+    // thousands of the C library's 32 KiB ones.
+    constexpr std::size_t bufferSize = std::size_t{1} << 20;
+    // The folder's own size bounds its names' bytes on most file systems, so that the block
+    // of names is made once at about its size instead of growing by copies.
+    constexpr std::size_t averageEntry = 24;
+    constexpr off_t largestReserve = off_t{1} << 30;
+    ListResult result;
+    const int folderFd = folder.descriptor();
+    struct stat status {};
+    if (::fstat(folderFd, &status) == 0 && status.st_size > off_t{1} << 16) {
+        const auto bytes = static_cast<std::size_t>(std::min(status.st_size, largestReserve));
+        result.names.reserve(bytes / averageEntry, bytes);
+        result.kinds.reserve(bytes / averageEntry);
+    }
+    const auto buffer = std::make_unique_for_overwrite<char[]>(bufferSize);
+    for (;;) {
+        const ssize_t read = ::getdents64(folderFd, buffer.get(), bufferSize);
+        if (read <= 0) {
+            result.failure = read < 0 ? lastFailure() : Failure::none;
+            break;
         }
-        errno = 0;
+        for (ssize_t offset = 0; offset < read;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer.get() + offset);
+            offset += entry->d_reclen;
+            // Names that start with "." are the hidden entries of Unix, "." and ".." among them.
+            if (entry->d_name[0] != '.') {
+                result.names.append(entry->d_name);
+                result.kinds.push_back(kindOf(folderFd, entry->d_type, entry->d_name));
+            }
+        }
     }
-    result.failure = lastFailure();
     return result;
 }
 

@@ -9,6 +9,9 @@ class PosixFileSystem : public FileSystem {
 public:
     [[nodiscard]] Failure setCurrentFolder(const std::string& path) override;
     [[nodiscard]] ListResult listFolder(const std::string& path) override;
+    [[nodiscard]] OpenResult openFolder(const std::string& path) override;
+    [[nodiscard]] Failure enterFolder(const FileHandle& folder) override;
+    [[nodiscard]] ListResult listFolderIn(const FileHandle& folder) override;
     [[nodiscard]] OpenResult createPrivateFolder(const std::string& name) override;
     [[nodiscard]] SourceResult openSource(const std::string& name) override;
     [[nodiscard]] OpenResult createFileIn(const FileHandle& folder,
