@@ -5,6 +5,7 @@
 #include "app/lists/volume_probe.hpp"
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace tondril {
 namespace {
@@ -33,6 +34,10 @@ DriveComboBox::DriveComboBox(FolderListBox& folders, std::vector<Drive> drives, 
     }
     connect(this, &QComboBox::activated, this, &DriveComboBox::chooseDrive);
     connect(&folders_, &FolderListBox::folderChanged, this, &DriveComboBox::rememberFolder);
+    connect(&folders_, &FolderListBox::homeRequested, this, [this] {
+        const char* home = std::getenv("HOME");
+        openFolder(home != nullptr && home[0] == '/' ? home : "/");
+    });
 }
 
 void DriveComboBox::openFolder(const std::string& folder) {

@@ -1,8 +1,13 @@
 #include "app/lists/file_list_box.hpp"
 
+#include "app/lists/folder_reader.hpp"
 #include "app/lists/list_line_delegate.hpp"
 #include "app/shared/byte_text.hpp"
+#include "app/shared/locale_order.hpp"
 #include "engine/fs/file_listing.hpp"
+
+#include <QLocale>
+#include <QPainter>
 
 namespace tondril {
 namespace {
@@ -11,8 +16,8 @@ constexpr int lineHeight = 13;
 
 } // namespace
 
-FileListBox::FileListBox(FileSystem& fileSystem, QWidget* parent)
-    : QListView(parent), fileSystem_(fileSystem) {
+FileListBox::FileListBox(FileSystem& fileSystem, FolderReader& reader, QWidget* parent)
+    : QListView(parent), fileSystem_(fileSystem), reader_(reader) {
     setModel(&model_);
     setItemDelegate(new ListLineDelegate(lineHeight, this));
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -21,11 +26,20 @@ FileListBox::FileListBox(FileSystem& fileSystem, QWidget* parent)
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &FileListBox::trackSelection);
     connect(&model_, &QAbstractItemModel::modelReset, this, &FileListBox::clearSelectionFlags);
-}
-
-void FileListBox::setFolder(const std::string& folder) {
-    folder_ = folder;
-    reread();
+    connect(&reader_, &FolderReader::finished, this, &FileListBox::takeRead);
+    connect(&reader_, &FolderReader::readingChanged, this, [this] {
+        listedCount_ = 0;
+        waiting_ = false;
+        viewport()->update();
+    });
+    connect(&reader_, &FolderReader::listed, this, [this](std::size_t count) {
+        listedCount_ = count;
+        viewport()->update();
+    });
+    connect(&reader_, &FolderReader::waitingForDrive, this, [this] {
+        waiting_ = true;
+        viewport()->update();
+    });
 }
 
 void FileListBox::setMask(const QString& mask) {
@@ -33,13 +47,48 @@ void FileListBox::setMask(const QString& mask) {
         return;
     }
     mask_ = mask;
-    reread();
+    reader_.readFiles(bytesOf(mask_));
+}
+
+void FileListBox::takeRead(const std::shared_ptr<FolderRead>& read) {
+    if (read->enterFailure != Failure::none) {
+        if (!read->withSubfolders) {
+            // Lines of a folder that cannot be entered would be renamed in another one.
+            model_.setSortedNames({});
+            linesFolder_.clear();
+            Q_EMIT failed(read->enterFailure);
+        }
+        return; // a folder not opened: the lines stay those of the current folder
+    }
+    folder_ = read->folder;
+    model_.setSortedNames(std::move(read->files));
+    linesFolder_ = folder_;
+    if (read->listFailure != Failure::none) {
+        Q_EMIT failed(read->listFailure);
+    }
+}
+
+void FileListBox::paintEvent(QPaintEvent* event) {
+    if (!reader_.reading()) {
+        QListView::paintEvent(event);
+        return;
+    }
+    // Until the list is full, the lines of the read before stand for nothing.
+    QPainter painter(viewport());
+    const QString text =
+        waiting_ ? QStringLiteral("Waiting for the drive\u2026")
+        : listedCount_ > 0
+            ? QStringLiteral("Reading %1 names\u2026")
+                  .arg(QLocale(QLocale::English).toString(static_cast<qulonglong>(listedCount_)))
+            : QStringLiteral("Reading the folder\u2026");
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(viewport()->rect().adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop, text);
 }
 
 bool FileListBox::reread(FileLines lines) {
     if (const Failure failure = fileSystem_.setCurrentFolder(folder_); failure != Failure::none) {
         // Lines of a folder that cannot be entered would be renamed in another one.
-        model_.setNames({});
+        model_.setSortedNames({});
         linesFolder_.clear();
         Q_EMIT failed(failure);
         return false;
@@ -48,7 +97,7 @@ bool FileListBox::reread(FileLines lines) {
         return true;
     }
     FileListing listing = listFilesByMask(fileSystem_, ".", bytesOf(mask_));
-    model_.setNames(listing.names);
+    model_.setSortedNames(inLocaleOrder(listing.names));
     linesFolder_ = folder_;
     if (listing.failure != Failure::none) {
         Q_EMIT failed(listing.failure);

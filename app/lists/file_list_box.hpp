@@ -6,25 +6,30 @@
 #include "engine/run/run_host.hpp"
 
 #include <QListView>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tondril {
 
+class FolderReader;
+struct FolderRead;
+
 // The file list: the regular files of its folder that the filter mask matches, sorted,
 // with extended selection. Reading it first makes its folder the current folder. Its lines
-// are always those of the current folder, or none.
+// are always those of the current folder, or none. The reader fills it; until it has, a
+// line in its place says what the read is at.
 class FileListBox : public QListView {
     Q_OBJECT
 
 public:
-    explicit FileListBox(FileSystem& fileSystem, QWidget* parent = nullptr);
+    FileListBox(FileSystem& fileSystem, FolderReader& reader, QWidget* parent = nullptr);
 
-    void setFolder(const std::string& folder);
-    // Reads the list again only when the text differs from the mask it has.
+    // Has the reader read the list again only when the text differs from the mask it has.
     void setMask(const QString& mask);
-    // False when the folder cannot be entered: the list is emptied and says why in failed().
+    // Reads the list here and now. False when the folder cannot be entered: the list is
+    // emptied and says why in failed().
     bool reread(FileLines lines = FileLines::readAgain);
 
     [[nodiscard]] int lineCount() const { return model_.rowCount(); }
@@ -38,11 +43,16 @@ Q_SIGNALS:
     // The folder could not be entered or not be read to its end; the window tells the user.
     void failed(tondril::Failure failure);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    void takeRead(const std::shared_ptr<FolderRead>& read);
     void trackSelection(const QItemSelection& selected, const QItemSelection& deselected);
     void clearSelectionFlags();
 
     FileSystem& fileSystem_;
+    FolderReader& reader_;
     FileListModel model_;
     std::string folder_;
     std::string linesFolder_; // where the lines were read; empty when there are none
@@ -51,6 +61,8 @@ private:
     // state costs nothing however large the selection.
     std::vector<char> selected_;
     int selectedCount_ = 0;
+    std::size_t listedCount_ = 0; // of the read under way, once listed
+    bool waiting_ = false;        // for a volume that does not answer
 };
 
 } // namespace tondril

@@ -1,15 +1,12 @@
 #include "app/lists/file_list_model.hpp"
 
 #include "app/shared/byte_text.hpp"
-#include "app/shared/locale_order.hpp"
 
 namespace tondril {
 
-void FileListModel::setNames(const NameList& names) {
-    // The old lines go first, so that a large folder is never held three times at once.
+void FileListModel::setSortedNames(NameList&& names) {
     beginResetModel();
-    lines_ = NameList();
-    lines_ = inLocaleOrder(names);
+    lines_ = std::move(names);
     endResetModel();
 }
 

@@ -15,9 +15,8 @@ class FileListModel : public QAbstractListModel {
 public:
     explicit FileListModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
 
-    // Takes names in any order and shows them sorted by the user's locale, case ignored;
-    // names that compare equal keep the order they came in.
-    void setNames(const NameList& names);
+    // Takes names already sorted as the list shows them (inLocaleOrder).
+    void setSortedNames(NameList&& names);
 
     [[nodiscard]] std::string_view line(int row) const {
         return lines_[static_cast<std::size_t>(row)];

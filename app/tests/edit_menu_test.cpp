@@ -209,6 +209,7 @@ void EditMenuTest::ctrlZUndoesTypingFirstThenTheRun() {
         {redo, typed, false}, // the box has nothing to redo: the run is redone
     };
     for (const auto& step : steps) {
+        fixture.waitForLists(); // a mask typed is read before the menu takes a key
         press(step.keys);
         activateAfterBox(fixture);
         QCOMPARE(edit->text(), step.text);

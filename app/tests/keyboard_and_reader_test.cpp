@@ -87,6 +87,7 @@ void KeyboardAndReaderTest::folderLinesAreBareNamesFoundByTyping() {
     QVERIFY(QDir().mkpath(deep + "/Papers"));
     tondril::FolderListBox& folders = *fixture.folderList();
     folders.openFolder("/", deep.toStdString());
+    fixture.waitForLists();
     for (int row = 0; row < folders.count(); ++row) {
         const QString text = folders.item(row)->text();
         QVERIFY2(!text.startsWith(' '), qPrintable(text));

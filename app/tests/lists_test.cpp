@@ -3,6 +3,7 @@
 #include "app/lists/drive_combo_box.hpp"
 #include "app/lists/file_list_box.hpp"
 #include "app/lists/folder_list_box.hpp"
+#include "app/lists/folder_reader.hpp"
 #include "app/tests/modal_box_closer.hpp"
 #include "app/tests/window_fixture.hpp"
 #include "engine/fs/posix_file_system.hpp"
@@ -124,6 +125,7 @@ void ListsTest::enteringAVanishedFolderReportsAndStays() {
 
     ModalBoxCloser boxes;
     QTest::keyClick(fixture.folderList(), Qt::Key_Return);
+    fixture.waitForLists();
     QCOMPARE(boxes.texts, QStringList{"Datei nicht gefunden."});
     QCOMPARE(fixture.folderList()->folder(), before);
     QCOMPARE(QDir::currentPath(), QDir(fixture.path({})).canonicalPath());
@@ -153,6 +155,7 @@ void ListsTest::aRunInAVanishedFolderReportsOnceAndLeavesNoLines() {
 
     folders.setCurrentRow(folders.currentRow() - 1); // the parent's path line
     QTest::keyClick(&folders, Qt::Key_Return);
+    fixture.waitForLists();
     QCOMPARE(QDir::currentPath(), QDir(fixture.path({})).canonicalPath());
     QCOMPARE(fixture.fileLines(), QStringList{"a.txt"});
     QCOMPARE(fixture.fileList()->selectedCount(), 0);
@@ -188,7 +191,8 @@ void ListsTest::driveKeepsItsLastFolderAndAFailedChangeStays() {
     QDir(second.path()).mkdir("sub");
     const std::string missing = first.path().toStdString() + "-gone";
     tondril::PosixFileSystem fileSystem;
-    tondril::FolderListBox folders(fileSystem);
+    tondril::FolderReader reader(fileSystem);
+    tondril::FolderListBox folders(fileSystem, reader);
     const auto fixed = [](std::string path) {
         return tondril::Drive{std::move(path), tondril::DriveKind::fixed, {}};
     };
@@ -202,15 +206,18 @@ void ListsTest::driveKeepsItsLastFolderAndAFailedChangeStays() {
     };
     QObject::connect(&folders, &tondril::FolderListBox::failed, tell);
     QObject::connect(&drives, &tondril::DriveComboBox::failed, tell);
+    const auto read = [&] { QVERIFY(QTest::qWaitFor([&] { return !reader.reading(); }, 60'000)); };
     const auto choose = [&](int index) { // as a user's pick in the drop-down does it
         drives.setCurrentIndex(index);
         Q_EMIT drives.activated(index);
+        read();
     };
 
     choose(1);
     QCOMPARE(folders.folder(), second.path().toStdString());
     folders.setCurrentItem(folders.findItems("sub", Qt::MatchEndsWith).front());
     QTest::keyClick(&folders, Qt::Key_Return);
+    read();
     const std::string sub = second.path().toStdString() + "/sub";
     QCOMPARE(folders.folder(), sub);
 

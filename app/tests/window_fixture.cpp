@@ -12,6 +12,12 @@ WindowFixture::WindowFixture(const QStringList& files) {
     form_ = std::make_unique<tondril::MainWindow>(QStringLiteral(TONDRIL_TEST_HELP_FILE));
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    waitForLists();
+}
+
+void WindowFixture::waitForLists() const {
+    const tondril::FolderReader& lists = *reader();
+    QVERIFY(QTest::qWaitFor([&] { return !lists.reading(); }, 60'000));
 }
 
 WindowFixture::~WindowFixture() {
@@ -20,6 +26,7 @@ WindowFixture::~WindowFixture() {
 }
 
 QStringList WindowFixture::fileLines() const {
+    waitForLists();
     QStringList lines;
     const tondril::FileListBox& list = *fileList();
     for (int row = 0; row < list.lineCount(); ++row) {
@@ -30,6 +37,7 @@ QStringList WindowFixture::fileLines() const {
 }
 
 QStringList WindowFixture::folderLines() const {
+    waitForLists();
     QStringList lines;
     const tondril::FolderListBox& list = *folderList();
     for (int row = 0; row < list.count(); ++row) {
@@ -39,10 +47,12 @@ QStringList WindowFixture::folderLines() const {
 }
 
 void WindowFixture::selectAllFiles() const {
+    waitForLists();
     fileList()->selectAll();
 }
 
 void WindowFixture::pressOk() const {
+    waitForLists();
     okButton()->click();
 }
 

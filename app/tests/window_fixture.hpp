@@ -3,6 +3,7 @@
 #include "app/lists/drive_combo_box.hpp"
 #include "app/lists/file_list_box.hpp"
 #include "app/lists/folder_list_box.hpp"
+#include "app/lists/folder_reader.hpp"
 #include "app/window/main_window.hpp"
 #include "app/window/start_number_scroll_bar.hpp"
 
@@ -18,11 +19,14 @@
 #include <memory>
 
 // A fresh folder with the given files, made the current folder, and the window opened
-// in it as the program opens it.
+// in it as the program opens it, its lists full.
 class WindowFixture {
 public:
     explicit WindowFixture(const QStringList& files = {});
     ~WindowFixture();
+
+    // Waits until the lists are full: the folder opened last or the mask typed last is read.
+    void waitForLists() const;
 
     [[nodiscard]] QString path(const QString& name) const { return folder_.filePath(name); }
     [[nodiscard]] QStringList fileLines() const;
@@ -67,6 +71,9 @@ public:
     [[nodiscard]] QAction* undoAction() const { return control<QAction>("UndoRename1"); }
     [[nodiscard]] QAction* redoAction() const { return control<QAction>("Redo1"); }
     [[nodiscard]] QAction* previewAction() const { return control<QAction>("Preview1"); }
+    [[nodiscard]] tondril::FolderReader* reader() const {
+        return control<tondril::FolderReader>("FolderReader");
+    }
 
     // The control of that object name; a missing one ends the test.
     template <typename Control> [[nodiscard]] Control* control(const char* name) const {

@@ -25,7 +25,18 @@ EditMenu::EditMenu(std::string stateFolder, QWidget* parent)
     updateForCurrentFolder();
 }
 
+void EditMenu::holdRuns(bool held) {
+    held_ = held;
+    preview_->setEnabled(!held);
+    updateForCurrentFolder();
+}
+
 void EditMenu::updateForCurrentFolder() {
+    if (held_) {
+        undo_->setEnabled(false);
+        redo_->setEnabled(false);
+        return;
+    }
     const std::optional<WorkFolder> folder = currentWorkFolder();
     const std::optional<JournalKind> kind = folder && !stateFolder_.empty()
                                                 ? journalKind(stateFolder_, folder->identity)

@@ -17,6 +17,9 @@ class EditMenu : public QMenu {
 public:
     EditMenu(std::string stateFolder, QWidget* parent);
 
+    // Holds Undo Rename, Redo and Preview while the file list is not full.
+    void holdRuns(bool held);
+
 public Q_SLOTS:
     // Looks at the journal of the process's current folder.
     void updateForCurrentFolder();
@@ -30,6 +33,7 @@ private:
     QAction* undo_;
     QAction* redo_;
     QAction* preview_;
+    bool held_ = false;
 };
 
 } // namespace tondril

@@ -3,6 +3,7 @@
 #include "app/lists/drive_combo_box.hpp"
 #include "app/lists/file_list_box.hpp"
 #include "app/lists/folder_list_box.hpp"
+#include "app/lists/folder_reader.hpp"
 #include "app/lists/list_edges.hpp"
 #include "app/preview/preview_window.hpp"
 #include "app/run/control_hold.hpp"
@@ -116,8 +117,10 @@ std::string currentFolder() {
 
 MainWindow::MainWindow(QString helpFile, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      timeSettings_(timeSettingsOf(QLocale::system())), helpFile_(std::move(helpFile)) {
+      timeSettings_(timeSettingsOf(QLocale::system())), helpFile_(std::move(helpFile)),
+      reader_(new FolderReader(fileSystem_, this)) {
     setObjectName(QStringLiteral("Form1"));
+    reader_->setObjectName(QStringLiteral("FolderReader"));
     setWindowTitle(QStringLiteral("Tondril - visit %1 for more freeware")
                        .arg(QString::fromUtf8(config::webAddress)));
     setFont(windowFont());
@@ -138,17 +141,21 @@ MainWindow::MainWindow(QString helpFile, QWidget* parent)
     // maximise keep it so; it can still be made smaller, with scroll bars.
     setMaximumSize(size());
     driveList_->setFocus(); // the first control of the tab order starts with the focus
-    driveList_->openFolder(currentFolder());
+    connect(reader_, &FolderReader::readingChanged, this, &MainWindow::holdWhileReading);
+    driveList_->openFolder(currentFolder()); // read behind the window, which shows at once
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    holdWhileReading(false);
+}
 
 void MainWindow::createControls(QWidget* canvas) {
-    folderList_ =
-        place(new FolderListBox(fileSystem_, canvas), "DirectoryListBox1", {11, 54, 200, 235});
+    folderList_ = place(new FolderListBox(fileSystem_, *reader_, canvas), "DirectoryListBox1",
+                        {11, 54, 200, 235});
     driveList_ = place(new DriveComboBox(*folderList_, mountedDrives(), canvas), "DriveComboBox1",
                        {11, 31, 200, 19});
-    fileList_ = place(new FileListBox(fileSystem_, canvas), "FileListBox1", {219, 31, 189, 257});
+    fileList_ =
+        place(new FileListBox(fileSystem_, *reader_, canvas), "FileListBox1", {219, 31, 189, 257});
     drawListEdges({driveList_, folderList_, fileList_});
     patternEdit_ = place(new QLineEdit(QString::fromLatin1(defaultPattern), canvas), "Edit1",
                          {267, 5, 140, 21});
@@ -204,7 +211,6 @@ void MainWindow::createControls(QWidget* canvas) {
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
 
-    connect(folderList_, &FolderListBox::folderChanged, fileList_, &FileListBox::setFolder);
     // The lists say what went wrong; the window tells the user, as it does after a run.
     connect(driveList_, &DriveComboBox::failed, this, &MainWindow::showFailure);
     connect(folderList_, &FolderListBox::failed, this, &MainWindow::showFailure);
@@ -266,6 +272,19 @@ void MainWindow::createMenu() {
 
 void MainWindow::applyFilter() {
     fileList_->setMask(filterEdit_->text());
+}
+
+void MainWindow::holdWhileReading(bool reading) {
+    okButton_->setEnabled(!reading);
+    editMenu_->holdRuns(reading);
+    if (reading != readingCursor_) {
+        readingCursor_ = reading;
+        if (reading) {
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+        } else {
+            QApplication::restoreOverrideCursor();
+        }
+    }
 }
 
 void MainWindow::showFailure(Failure failure) {

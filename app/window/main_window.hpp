@@ -27,6 +27,7 @@ class FolderListBox;
 class DriveComboBox;
 class EditMenu;
 class FileListBox;
+class FolderReader;
 class HelpViewer;
 class PreviewWindow;
 class RunWorker;
@@ -48,6 +49,7 @@ class StartNumberScrollBar;
 //   MainMenu1           the menu bar        File1, Help1        fileMenu_, helpMenu_
 //   Quit1               quitAction_         Instruction1        helpAction_
 //   EditMenu            editMenu_, with its UndoRename1, Redo1 and Preview1
+//   FolderReader        reader_, which reads the folder for both lists
 class MainWindow : public QMainWindow, public RunHost {
     Q_OBJECT
 
@@ -72,6 +74,8 @@ private:
     void createMenu();
 
     void applyFilter();
+    // Until the lists are full, nothing can run on them: OK and the Edit menu wait.
+    void holdWhileReading(bool reading);
     void showFailure(Failure failure);
     void showStartNumber(int number);
     // OK, and Edit > Undo Rename and Redo, which give the last run's files their names
@@ -93,6 +97,7 @@ private:
     PosixFileSystem fileSystem_;
     TimeSettings timeSettings_;
     QString helpFile_;
+    FolderReader* reader_; // owned by the window
 
     DriveComboBox* driveList_ = nullptr;
     FolderListBox* folderList_ = nullptr;
@@ -120,6 +125,7 @@ private:
     PreviewWindow* preview_ = nullptr; // made when first asked for
 
     bool running_ = false;
+    bool readingCursor_ = false;  // the busy cursor of a read under way
     bool closeRequested_ = false; // during a run, which the close waits for
     bool askingToQuit_ = false;   // whether to give up a stalled run
 };
