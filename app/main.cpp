@@ -4,6 +4,7 @@
 #include "app/shared/error_box.hpp"
 #include "app/shared/large_blocks.hpp"
 #include "app/tondril_config.hpp"
+#include "app/window/answering_home.hpp"
 #include "app/window/help_viewer.hpp"
 #include "app/window/main_window.hpp"
 #include "app/window/no_display_message.hpp"
@@ -18,6 +19,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -113,6 +115,7 @@ int main(int argc, char* argv[]) {
     if (!mayHaveDisplay()) {
         reportNoDisplay();
     }
+    const std::unique_ptr<QTemporaryDir> standInHome = tondril::standInForSilentHomeFolders();
     toolkitHandler = qInstallMessageHandler(startupMessages);
     QApplication application(argc, argv);
     starting = false;
@@ -126,6 +129,9 @@ int main(int argc, char* argv[]) {
     window.show();
     if (unentered) {
         tondril::showErrorBox(&window, *unentered);
+    }
+    if (standInHome) {
+        tondril::showInformationBox(&window, tondril::silentHomeText);
     }
     const int result = QApplication::exec();
     if (tondril::HelpViewer* help = window.helpViewer()) {
