@@ -67,6 +67,8 @@ protected:
 
     FaultyFileSystem faulty;
 };
+// The same on volumes the test mounts.
+class BackupAsRoot : public Backup {};
 
 mode_t modeOf(const std::string& path) {
     struct stat status {};
@@ -200,7 +202,7 @@ TEST_F(Backup, SecondRunInTheSameSecondStillRenames) {
     EXPECT_FALSE(exists(backupFolder + "/b"));
 }
 
-TEST_F(Backup, FullDiskIsReportedAndLosesNoSourceByte) {
+TEST_F(BackupAsRoot, FullDiskIsReportedAndLosesNoSourceByte) {
     std::filesystem::create_directory("small");
     test::ScopedMount tmpfs("tmpfs", "small", "tmpfs", 0, "size=64k");
     if (!tmpfs.mounted()) {
@@ -216,7 +218,7 @@ TEST_F(Backup, FullDiskIsReportedAndLosesNoSourceByte) {
     EXPECT_LT(readFile(backupFolder + "/photo.jpg").size(), content.size());
 }
 
-TEST_F(Backup, FileOnAReadOnlyMountIsCopiedInFull) {
+TEST_F(BackupAsRoot, FileOnAReadOnlyMountIsCopiedInFull) {
     const std::string content = patternedBytes(5000);
     writeFile("source", content);
     writeFile("locked.txt", "");
@@ -368,9 +370,10 @@ void expectSameContent(const std::string& file, const std::string& copy, off_t l
     ::close(b);
 }
 
-class SparseBackup : public ::testing::TestWithParam<SparseCase>, protected test::RunFixture {};
+class SparseBackupAsRoot : public ::testing::TestWithParam<SparseCase>,
+                           protected test::RunFixture {};
 
-TEST_P(SparseBackup, SparseFilesStaySparse) {
+TEST_P(SparseBackupAsRoot, SparseFilesStaySparse) {
     const SparseCase& c = GetParam();
     std::filesystem::create_directory("mnt");
     test::ImageMount image(folder.path() / "mnt", c.make, c.mount);
@@ -412,13 +415,16 @@ constexpr off_t small = off_t{64} << 20;
 constexpr off_t twoGiB = off_t{2} << 30; // five times the volume
 
 INSTANTIATE_TEST_SUITE_P(
-    Volumes, SparseBackup,
+    Volumes, SparseBackupAsRoot,
     ::testing::Values(SparseCase{"tmpfs", "true", tmpfsMount, false, small},
                       SparseCase{"tmpfsByBlocks", "true", tmpfsMount, true, small},
                       SparseCase{"ext4", ext4Image, ext4Mount, false, small},
-                      SparseCase{"ext4ByBlocks", ext4Image, ext4Mount, true, small},
-                      SparseCase{"ntfs3g", ntfsImage, ntfsMount, false, twoGiB}),
+                      SparseCase{"ext4ByBlocks", ext4Image, ext4Mount, true, small}),
     [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(OnFuse, SparseBackupAsRoot,
+                         ::testing::Values(SparseCase{"ntfs3g", ntfsImage, ntfsMount, false,
+                                                      twoGiB}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tondril

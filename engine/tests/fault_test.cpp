@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <grp.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <poll.h>
@@ -50,14 +51,21 @@ renameLinesOnly(const std::vector<std::pair<std::string, std::string>>& renames)
     return lines;
 }
 
-class Faults : public ::testing::Test, protected test::RunFixture {
+// What needs root runs only in a suite that CTest labels root, so that none runs unlabelled.
+TEST(RootLabels, ATestThatNeedsRootOutsideARootSuiteFails) {
+    EXPECT_NONFATAL_FAILURE(test::expectLabelledRoot(), "name it ...AsRoot");
+}
+
+class FaultsAsRoot : public ::testing::Test, protected test::RunFixture {
 protected:
-    Faults() { std::filesystem::create_directory("mnt"); }
+    FaultsAsRoot() { std::filesystem::create_directory("mnt"); }
 
     [[nodiscard]] std::filesystem::path mountPoint() const { return folder.path() / "mnt"; }
 };
+// The same on a FUSE volume of the tests' own.
+class FaultsOnFuse : public FaultsAsRoot {};
 
-TEST_F(Faults, FullDiskWithoutShortWriteIsReported) {
+TEST_F(FaultsAsRoot, FullDiskWithoutShortWriteIsReported) {
     test::ImageMount ext4(mountPoint(), "truncate -s 2M \"$IMG\" && mkfs.ext4 -q -F \"$IMG\"",
                           "mount -o loop \"$IMG\" \"$DIR\"");
     if (!ext4.failure().empty()) {
@@ -90,10 +98,10 @@ void PrintTo(const LockedFolder& row, std::ostream* out) {
     *out << row.name;
 }
 
-class LockedFolderFaults : public ::testing::TestWithParam<LockedFolder>,
-                           protected test::RunFixture {};
+class LockedFolderFaultsAsRoot : public ::testing::TestWithParam<LockedFolder>,
+                                 protected test::RunFixture {};
 
-TEST_P(LockedFolderFaults, FolderThatRefusesWritesLosesNothing) {
+TEST_P(LockedFolderFaultsAsRoot, FolderThatRefusesWritesLosesNothing) {
     const LockedFolder& c = GetParam();
     std::filesystem::create_directory("mnt");
     test::ImageMount tmpfs(folder.path() / "mnt", "true", c.mount);
@@ -128,7 +136,7 @@ TEST_P(LockedFolderFaults, FolderThatRefusesWritesLosesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Folders, LockedFolderFaults,
+    Folders, LockedFolderFaultsAsRoot,
     ::testing::Values(LockedFolder{"readOnlyMount", "mount -t tmpfs -o size=1m tmpfs \"$DIR\"",
                                    "mount -o remount,ro mnt", "", false},
                       LockedFolder{"immutableFolder", "mount -t tmpfs -o size=1m tmpfs \"$DIR\"",
@@ -138,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Faults, FileTheUserCannotReadIsReportedAndStillRenamed) {
+TEST_F(FaultsAsRoot, FileTheUserCannotReadIsReportedAndStillRenamed) {
     test::ImageMount tmpfs(mountPoint(), "true",
                            "mount -t tmpfs -o size=1m,mode=0777 tmpfs \"$DIR\"");
     if (!tmpfs.failure().empty()) {
@@ -166,7 +174,7 @@ TEST_F(Faults, FileTheUserCannotReadIsReportedAndStillRenamed) {
 // link to a private folder of ours, or for a folder of their own, as fast as it appears.
 // Nothing may ever be written through the swapped name: the copies land in the folder the
 // run made, wherever it was moved, or the run reports the swap.
-TEST_F(Faults, ASwappedBackupFolderIsNeverWrittenThrough) {
+TEST_F(FaultsAsRoot, ASwappedBackupFolderIsNeverWrittenThrough) {
     if (const std::string reason = test::enterPrivateMounts(); !reason.empty()) {
         GTEST_SKIP() << reason; // the same rights as the swap needs: root
     }
@@ -238,7 +246,7 @@ TEST_F(Faults, ASwappedBackupFolderIsNeverWrittenThrough) {
 // and moves a folder of ours over it (rename replaces an empty folder), one that holds a
 // file of the copy's name and a link to a file of theirs planted under the temporary name.
 // Whenever that lands, nothing of that folder is written or read.
-TEST_F(Faults, AFolderOfOursMovedOverTheNewBackupFolderIsNeverWrittenInto) {
+TEST_F(FaultsAsRoot, AFolderOfOursMovedOverTheNewBackupFolderIsNeverWrittenInto) {
     if (const std::string reason = test::enterPrivateMounts(); !reason.empty()) {
         GTEST_SKIP() << reason; // the same rights as the other user needs: root
     }
@@ -332,7 +340,7 @@ TEST_F(Faults, AFolderOfOursMovedOverTheNewBackupFolderIsNeverWrittenInto) {
 // Alice's copies keep her files' groups, so that after a restore a member of a file's group
 // reads it as before and the members of her own group read it no more than before. Where a
 // group is one she is not in, the copy can only have hers: it loses its group bits.
-TEST_F(Faults, EachCopyKeepsItsFilesGroupOrLetsNoGroupRead) {
+TEST_F(FaultsAsRoot, EachCopyKeepsItsFilesGroupOrLetsNoGroupRead) {
     if (const std::string reason = test::enterPrivateMounts(); !reason.empty()) {
         GTEST_SKIP() << reason; // root, to act as several users
     }
@@ -386,7 +394,7 @@ TEST_F(Faults, EachCopyKeepsItsFilesGroupOrLetsNoGroupRead) {
     EXPECT_FALSE(reads(carol, users, {users}, "home/foreign.txt"));
 }
 
-TEST_F(Faults, ImmutableFileIsCopiedButKeepsItsName) {
+TEST_F(FaultsAsRoot, ImmutableFileIsCopiedButKeepsItsName) {
     test::ImageMount tmpfs(mountPoint(), "true", "mount -t tmpfs -o size=1m tmpfs \"$DIR\"");
     if (!tmpfs.failure().empty()) {
         GTEST_SKIP() << tmpfs.failure();
@@ -446,7 +454,7 @@ TEST_P(NoReplaceFaults, FileSystemsWithoutNoReplaceStillNeverReplace) {
               (std::map<std::string, std::string>{{"1.txt", "one"}, {"2.txt", "two"}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, NoReplaceFaults,
+INSTANTIATE_TEST_SUITE_P(OnFuse, NoReplaceFaults,
                          ::testing::Values(Image{"ntfs3g", ntfsImage, "ntfs-3g \"$IMG\" \"$DIR\""},
                                            Image{"fuseFat", fatImage,
                                                  "fusefat -o rw+ \"$IMG\" \"$DIR\""}),
@@ -490,7 +498,7 @@ TEST_P(CaseOnlyRenames, CaseOnlyRenameOnAVolumeThatIgnoresCase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Volumes, CaseOnlyRenames,
+    OnFuse, CaseOnlyRenames,
     ::testing::Values(CaseVolume{"lowntfs3g",
                                  ntfsImage,
                                  "lowntfs-3g -o ignore_case \"$IMG\" \"$DIR\"",
@@ -503,7 +511,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Where every file has the same inode number, times and mode, a taken name looks like the
 // file being moved in every way but its name: the folder's listing tells them apart.
-TEST_F(Faults, ATakenNameIsNeverReplacedWhereInodeNumbersRepeat) {
+TEST_F(FaultsOnFuse, ATakenNameIsNeverReplacedWhereInodeNumbersRepeat) {
 #ifdef TONDRIL_SAME_INODE_FS
     test::ImageMount volume(mountPoint(), "true", TONDRIL_SAME_INODE_FS " \"$DIR\"");
     if (!volume.failure().empty()) {
@@ -531,9 +539,9 @@ TEST_F(Faults, ATakenNameIsNeverReplacedWhereInodeNumbersRepeat) {
 // run gave, with a time of long ago (as cp -p, tar and mv from another volume give it), and
 // a link planted there, are not the run's files, though their numbers are. With inodes of
 // 128 bytes ext4 keeps no birth times, as FAT and NTFS through ntfs-3g keep none.
-class UndoFaults : public ::testing::TestWithParam<const char*> {};
+class UndoFaultsAsRoot : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(UndoFaults, FilesMadeAnewUnderTheRunsNumbersAreLeftAndNamed) {
+TEST_P(UndoFaultsAsRoot, FilesMadeAnewUnderTheRunsNumbersAreLeftAndNamed) {
     test::TempFolder folder;
     std::filesystem::create_directory("mnt");
     test::ImageMount ext4(folder.path() / "mnt", GetParam(), "mount -o loop \"$IMG\" \"$DIR\"");
@@ -582,7 +590,7 @@ TEST_P(UndoFaults, FilesMadeAnewUnderTheRunsNumbersAreLeftAndNamed) {
               std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ext4, UndoFaults,
+INSTANTIATE_TEST_SUITE_P(Ext4, UndoFaultsAsRoot,
                          ::testing::Values("truncate -s 4M \"$IMG\" && mkfs.ext4 -q -F \"$IMG\"",
                                            "truncate -s 4M \"$IMG\" && mkfs.ext4 -q -F -I 128 "
                                            "\"$IMG\""),
@@ -590,7 +598,7 @@ INSTANTIATE_TEST_SUITE_P(Ext4, UndoFaults,
                              return info.index == 0 ? "WithBirthTimes" : "WithoutBirthTimes";
                          });
 
-TEST_F(Faults, DeviceNodeInAFilesPlaceIsRefusedAtOnce) {
+TEST_F(FaultsAsRoot, DeviceNodeInAFilesPlaceIsRefusedAtOnce) {
     writeFile("a.txt", "a");
     if (::mknod("zero", S_IFCHR | 0666, makedev(1, 5)) != 0) {
         GTEST_SKIP() << "cannot make a device node here";

@@ -115,9 +115,9 @@ const Case cases[] = {
      {none, KeptReason::gone}},
 };
 
-class Forecast : public ::testing::TestWithParam<Volume>, protected test::RunFixture {};
+class ForecastAsRoot : public ::testing::TestWithParam<Volume>, protected test::RunFixture {};
 
-TEST_P(Forecast, MarksExactlyTheFilesTheRunLeaves) {
+TEST_P(ForecastAsRoot, MarksExactlyTheFilesTheRunLeaves) {
     const Volume& volume = GetParam();
     std::filesystem::create_directory("mnt");
     std::unique_ptr<test::ImageMount> image;
@@ -205,7 +205,7 @@ TEST_P(Forecast, MarksExactlyTheFilesTheRunLeaves) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Volumes, Forecast, ::testing::ValuesIn(volumes),
+INSTANTIATE_TEST_SUITE_P(Volumes, ForecastAsRoot, ::testing::ValuesIn(volumes),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // What is known of a volume before a run: the rules of FAT, exFAT and NTFS names.

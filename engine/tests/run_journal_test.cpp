@@ -162,7 +162,7 @@ TEST(RunJournal, IsReplacedInOneStep) {
     EXPECT_GT(sawLarge, 0);
 }
 
-TEST(RunJournal, AJournalThatCannotBeWrittenLeavesTheOlderOneWhole) {
+TEST(RunJournalAsRoot, AJournalThatCannotBeWrittenLeavesTheOlderOneWhole) {
     TempFolder folder;
     PosixFileSystem posix;
     std::filesystem::create_directories(stateFolder());
@@ -260,6 +260,8 @@ protected:
 
     std::map<std::string, std::string> before;
 };
+// The same where the test mounts the state folder's volume.
+class UndoAgainAsRoot : public UndoAgain {};
 
 TEST_F(UndoAgain, GivesBackWhatBecamePossibleAndCanThenBeRedone) {
     run();
@@ -281,7 +283,7 @@ TEST_F(UndoAgain, GivesBackWhatBecamePossibleAndCanThenBeRedone) {
     EXPECT_EQ(test::filesIn("."), renamed);
 }
 
-TEST_F(UndoAgain, AnUndoKilledWhileTheStateFolderIsFullStrandsNothing) {
+TEST_F(UndoAgainAsRoot, AnUndoKilledWhileTheStateFolderIsFullStrandsNothing) {
     std::filesystem::create_directories(host.stateFolder);
     test::ScopedMount tmpfs("tmpfs", host.stateFolder, "tmpfs", 0, "size=16k,mode=0700");
     if (!tmpfs.mounted()) {
@@ -330,10 +332,10 @@ void PrintTo(const UnusableState& row, std::ostream* out) {
     *out << row.name;
 }
 
-class UnusableStateFolder : public ::testing::TestWithParam<UnusableState>,
-                            protected test::RunFixture {};
+class UnusableStateFolderAsRoot : public ::testing::TestWithParam<UnusableState>,
+                                  protected test::RunFixture {};
 
-TEST_P(UnusableStateFolder, RunStillRenamesAndSaysWhyItCannotBeUndone) {
+TEST_P(UnusableStateFolderAsRoot, RunStillRenamesAndSaysWhyItCannotBeUndone) {
     const UnusableState& c = GetParam();
     if (c.needsMounts && !test::enterPrivateMounts().empty()) {
         GTEST_SKIP() << test::enterPrivateMounts();
@@ -365,7 +367,7 @@ TEST_P(UnusableStateFolder, RunStillRenamesAndSaysWhyItCannotBeUndone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, UnusableStateFolder,
+    Cases, UnusableStateFolderAsRoot,
     ::testing::Values(
         UnusableState{"a_file", "printf x > \"$S\"", false, JournalFailure::Reason::unwritable,
                       Failure::badName},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/tests/support/mounts.hpp"
+
 #include <algorithm>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@ class AsUser {
 public:
     explicit AsUser(uid_t user, gid_t group = 0, std::vector<gid_t> groups = {})
         : previousGroups_(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0))) {
+        expectLabelledRoot();
         EXPECT_EQ(::getgroups(static_cast<int>(previousGroups_.size()), previousGroups_.data()),
                   static_cast<int>(previousGroups_.size()));
         EXPECT_EQ(::setgroups(groups.size(), groups.data()), 0);

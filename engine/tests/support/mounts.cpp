@@ -3,13 +3,24 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
 namespace tondril::test {
 
+void expectLabelledRoot() {
+    const ::testing::TestInfo* running = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string suite = running != nullptr ? running->test_suite_name() : "";
+    EXPECT_TRUE(suite.find("AsRoot") != std::string::npos ||
+                suite.find("OnFuse") != std::string::npos)
+        << "the suite " << suite << " needs root: name it ...AsRoot (...OnFuse on a FUSE "
+        << "volume), so that it is labelled so";
+}
+
 std::string enterPrivateMounts() {
+    expectLabelledRoot();
     static const std::string reason = [] {
         if (::unshare(CLONE_NEWNS) != 0) {
             return std::string("cannot make a private mount namespace: ") + std::strerror(errno);

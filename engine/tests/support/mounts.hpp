@@ -4,6 +4,11 @@
 
 namespace tondril::test {
 
+// Fails the running test unless CTest labels it root: its suite's name, instantiation
+// prefix included, holds "AsRoot", or "OnFuse" on a FUSE volume (engine/tests/
+// CMakeLists.txt labels by these). Every test that needs root passes here.
+void expectLabelledRoot();
+
 // Moves this test process into a mount namespace of its own, once, so that the mounts a
 // test makes vanish with the process. Gives the reason when that is impossible here
 // (not root, no mount rights), for the test to skip with.
