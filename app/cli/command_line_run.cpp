@@ -1,12 +1,12 @@
 #include "app/cli/command_line_run.hpp"
 
-#include "app/cli/errno_file_system.hpp"
 #include "app/cli/run_lines.hpp"
 #include "app/cli/shell_quote.hpp"
 #include "app/shared/locale_order.hpp"
 #include "app/shared/locale_time_settings.hpp"
 #include "app/shared/state_folder_path.hpp"
 #include "engine/fs/file_listing.hpp"
+#include "engine/fs/posix_file_system.hpp"
 #include "engine/rule/rename_rule.hpp"
 #include "engine/run/backup.hpp"
 #include "engine/run/failure_report.hpp"
@@ -18,6 +18,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <unordered_map>
 
 namespace tondril {
@@ -26,9 +27,15 @@ namespace {
 constexpr std::string_view savePrefix = " SAVE ";
 constexpr std::string_view renamePrefix = " RENAME ";
 
+// A failure in the system's words, in the user's language; one Tondril found itself with
+// no error of the system's keeps its own text.
+std::string systemText(Failure failure) {
+    return failure.error() != 0 ? std::strerror(failure.error()) : failureText(failure);
+}
+
 // Why a file kept its name, as the shell is told it: the system's words for the failure,
 // except where the failure is no fault of the system.
-std::string keptBecause(std::string_view from, std::string_view to, Failure failure, int error) {
+std::string keptBecause(std::string_view from, std::string_view to, Failure failure) {
     if (failure == Failure::none) {
         return {};
     }
@@ -36,16 +43,15 @@ std::string keptBecause(std::string_view from, std::string_view to, Failure fail
         reason == KeptReason::unchanged || reason == KeptReason::taken) {
         return std::string(forecastText(reason));
     }
-    return systemText(failure, error);
+    return systemText(failure);
 }
 
 // The window's part in a run, without a window: every listed file is selected, and each
 // file's move becomes its line. The file steps run on the calling thread.
 class CommandLineHost : public RunHost {
 public:
-    CommandLineHost(const NameList& lines, const CommandLineCall& call, ErrnoFileSystem& fileSystem,
-                    RunLines& out)
-        : lines_(lines), call_(call), fileSystem_(fileSystem), out_(out) {}
+    CommandLineHost(const NameList& lines, const CommandLineCall& call, RunLines& out)
+        : lines_(lines), call_(call), out_(out) {}
 
     // What the run reads: every listed line is selected.
     [[nodiscard]] RunRequest request() const {
@@ -80,7 +86,7 @@ public:
             out_.file(from, to, forecastText(KeptReason::gone));
             return;
         }
-        out_.file(from, to, keptBecause(from, to, failure, fileSystem_.errorBehind(failure)));
+        out_.file(from, to, keptBecause(from, to, failure));
     }
     void setOkEnabled(bool) override {}
     void showBusyCursor() override {}
@@ -91,7 +97,7 @@ public:
     void setBackupFolder(std::string name) { backupFolder_ = std::move(name); }
     // What failed in the backup, in the system's words.
     std::string backupFailureText(Failure failure) const {
-        const std::string why = systemText(failure, fileSystem_.errorBehind(failure));
+        const std::string why = systemText(failure);
         return (backupBegun_
                     ? "the backup is not complete: "
                     : "the backup folder " + shellQuoted(backupFolder_) + " could not be made: ") +
@@ -113,7 +119,6 @@ private:
 
     const NameList& lines_;
     const CommandLineCall& call_;
-    ErrnoFileSystem& fileSystem_;
     RunLines& out_;
     std::string backupFolder_;
     bool backupBegun_ = false;
@@ -145,13 +150,13 @@ std::optional<std::string> journalMessage(const RunOutcome& outcome) {
     const JournalFailure& failure = *outcome.journalFailure;
     return journalFailureText(failure,
                               outcome.givesBack() ? JournalKind::undo : JournalKind::rename,
-                              shellQuoted(failure.stateFolder), systemText(failure.failure, 0));
+                              shellQuoted(failure.stateFolder), systemText(failure.failure));
 }
 
-int undoRun(const CommandLineCall& call, ErrnoFileSystem& fileSystem, const std::string& where) {
+int undoRun(const CommandLineCall& call, FileSystem& fileSystem, const std::string& where) {
     const NameList lines;
     RunLines out(0);
-    CommandLineHost host(lines, call, fileSystem, out);
+    CommandLineHost host(lines, call, out);
     const bool redo = call.action == CommandLineCall::Action::redo;
     const RunOutcome outcome = runUndo(host, fileSystem, stateFolderPath(),
                                        redo ? JournalKind::undo : JournalKind::rename);
@@ -183,9 +188,9 @@ int undoRun(const CommandLineCall& call, ErrnoFileSystem& fileSystem, const std:
     return outcome.keptNames.empty() && !journal ? 0 : 1;
 }
 
-int renameRun(const NameList& lines, const CommandLineCall& call, ErrnoFileSystem& fileSystem) {
+int renameRun(const NameList& lines, const CommandLineCall& call, FileSystem& fileSystem) {
     RunLines out(lines.size());
-    CommandLineHost host(lines, call, fileSystem, out);
+    CommandLineHost host(lines, call, out);
     const TimeSettings settings = timeSettingsOf(QLocale::system());
     const TimeOfDay now = localTimeOfDay();
     host.setBackupFolder(backupFolderName(settings, now));
@@ -207,13 +212,12 @@ int renameRun(const NameList& lines, const CommandLineCall& call, ErrnoFileSyste
 }
 
 int runCall(const CommandLineCall& call) {
-    ErrnoFileSystem fileSystem;
+    PosixFileSystem fileSystem;
     const std::string where = call.folder ? shellQuoted(*call.folder) : "the current folder";
     if (call.folder) {
         if (const Failure failure = fileSystem.setCurrentFolder(*call.folder);
             failure != Failure::none) {
-            printMessage("cannot open folder " + where + ": " +
-                         systemText(failure, fileSystem.errorBehind(failure)));
+            printMessage("cannot open folder " + where + ": " + systemText(failure));
             return 1;
         }
     }
@@ -223,8 +227,7 @@ int runCall(const CommandLineCall& call) {
     // The window's own listing and order.
     const FileListing listing = listFilesByMask(fileSystem, ".", call.mask);
     if (listing.failure != Failure::none) {
-        printMessage("cannot read folder " + where + ": " +
-                     systemText(listing.failure, fileSystem.errorBehind(listing.failure)));
+        printMessage("cannot read folder " + where + ": " + systemText(listing.failure));
         return 1;
     }
     if (listing.names.empty()) {

@@ -7,9 +7,7 @@ namespace {
 
 constexpr int otherBase = 1000;
 
-} // namespace
-
-Failure failureFromErrno(int error) noexcept {
+int numberOfError(int error) noexcept {
     switch (error) {
     case 0:
         return Failure::none;
@@ -40,12 +38,21 @@ Failure failureFromErrno(int error) noexcept {
     case EEXIST:
         return Failure::exists;
     default:
-        return static_cast<Failure>(otherBase + error);
+        return otherBase + error;
     }
 }
 
+} // namespace
+
+Failure Failure::ofError(int error) noexcept {
+    Failure failure;
+    failure.number_ = numberOfError(error);
+    failure.error_ = error;
+    return failure;
+}
+
 Failure lastFailure() noexcept {
-    return failureFromErrno(errno);
+    return Failure::ofError(errno);
 }
 
 } // namespace tondril

@@ -17,6 +17,11 @@
 namespace tondril {
 namespace {
 
+// The failures the layer finds itself, each with the error the system gives its like.
+constexpr Failure unusableName{Failure::badName, EINVAL};
+constexpr Failure refused{Failure::accessDenied, EACCES};
+constexpr Failure noRoom{Failure::diskFull, ENOSPC}; // a write that wrote nothing
+
 // A NUL byte would silently cut the name short at the system boundary.
 bool hasNul(const std::string& name) {
     return name.find('\0') != std::string::npos;
@@ -33,7 +38,7 @@ struct RegularFile {
 RegularFile openRegular(int folderFd, const std::string& name, int flags, mode_t mode = 0) {
     RegularFile result;
     if (hasNul(name)) {
-        result.failure = Failure::badName;
+        result.failure = unusableName;
         return result;
     }
     result.file = FileHandle(::openat(folderFd, name.c_str(), flags | O_NONBLOCK, mode));
@@ -43,7 +48,7 @@ RegularFile openRegular(int folderFd, const std::string& name, int flags, mode_t
     if (fd < 0 || ::fstat(fd, &result.status) != 0) {
         result.failure = lastFailure();
     } else if (!S_ISREG(result.status.st_mode)) {
-        result.failure = Failure::accessDenied;
+        result.failure = refused;
     } else if (const int status = ::fcntl(fd, F_GETFL);
                status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
         result.failure = lastFailure();
@@ -246,7 +251,7 @@ Failure respell(const char* from, const char* to) {
 
 Failure PosixFileSystem::setCurrentFolder(const std::string& path) {
     if (hasNul(path)) {
-        return Failure::badName;
+        return unusableName;
     }
     return ::chdir(path.c_str()) == 0 ? Failure::none : lastFailure();
 }
@@ -261,7 +266,7 @@ ListResult PosixFileSystem::listFolder(const std::string& path) {
 
 OpenResult PosixFileSystem::openFolder(const std::string& path) {
     if (hasNul(path)) {
-        return {{}, Failure::badName};
+        return {{}, unusableName};
     }
     FileHandle folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.isOpen()) {
@@ -312,7 +317,7 @@ ListResult PosixFileSystem::listFolderIn(const FileHandle& folder) {
 
 OpenResult PosixFileSystem::createPrivateFolder(const std::string& name) {
     if (hasNul(name)) {
-        return {{}, Failure::badName};
+        return {{}, unusableName};
     }
     constexpr mode_t privateMode = 0700;
     if (::mkdir(name.c_str(), privateMode) != 0) {
@@ -323,7 +328,7 @@ OpenResult PosixFileSystem::createPrivateFolder(const std::string& name) {
     // here on only the descriptor counts.
     FileHandle folder(::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!folder.isOpen()) {
-        return {{}, errno == ELOOP || errno == ENOTDIR ? Failure::accessDenied : lastFailure()};
+        return {{}, errno == ELOOP || errno == ENOTDIR ? refused : lastFailure()};
     }
     struct stat status {};
     if (::fstat(folder.descriptor(), &status) != 0) {
@@ -332,7 +337,7 @@ OpenResult PosixFileSystem::createPrivateFolder(const std::string& name) {
     if (!S_ISDIR(status.st_mode) || status.st_uid != ::geteuid() ||
         !hasModeOfANewFolder(folder.descriptor(), status, privateMode) ||
         !isEmptyFolder(folder.descriptor())) {
-        return {{}, Failure::accessDenied};
+        return {{}, refused};
     }
     return {std::move(folder), Failure::none};
 }
@@ -343,7 +348,7 @@ SourceResult PosixFileSystem::openSource(const std::string& name) {
         return {{}, 0, 0, 0, false, source.failure};
     }
     if (isKernelFile(source.file.descriptor())) {
-        return {{}, 0, 0, 0, false, Failure::accessDenied};
+        return {{}, 0, 0, 0, false, refused};
     }
     constexpr std::uint64_t blockBytes = 512; // the unit of st_blocks
     const auto size = static_cast<std::uint64_t>(source.status.st_size);
@@ -422,7 +427,7 @@ IoResult PosixFileSystem::writeAt(const FileHandle& file, std::uint64_t offset,
         if (count > 0) {
             written += static_cast<std::size_t>(count);
         } else if (count == 0) {
-            return {written, Failure::diskFull};
+            return {written, noRoom};
         } else if (errno != EINTR) {
             return {written, lastFailure()};
         }
@@ -493,7 +498,7 @@ Failure PosixFileSystem::renameIn(const FileHandle& folder, const std::string& f
         return Failure::notOpen;
     }
     if (hasNul(from) || hasNul(to)) {
-        return Failure::badName;
+        return unusableName;
     }
     return moveWithoutReplacing({folder.descriptor(), from.c_str(), to.c_str()});
 }
@@ -503,14 +508,14 @@ Failure PosixFileSystem::removeIn(const FileHandle& folder, const std::string& n
         return Failure::notOpen;
     }
     if (hasNul(name)) {
-        return Failure::badName;
+        return unusableName;
     }
     return ::unlinkat(folder.descriptor(), name.c_str(), 0) == 0 ? Failure::none : lastFailure();
 }
 
 OwnFolderResult PosixFileSystem::openOwnFolder(const std::string& path, bool make) {
     if (hasNul(path) || !path.starts_with('/')) {
-        return {{}, Failure::badName};
+        return {{}, unusableName};
     }
     for (std::size_t end = path.find('/', 1); make; end = path.find('/', end + 1)) {
         const std::string prefix = path.substr(0, end);
@@ -526,15 +531,14 @@ OwnFolderResult PosixFileSystem::openOwnFolder(const std::string& path, bool mak
         const Failure failure = lastFailure();
         struct stat status {};
         const bool link = ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
-        return link ? OwnFolderResult{{}, Failure::accessDenied, true}
-                    : OwnFolderResult{{}, failure};
+        return link ? OwnFolderResult{{}, refused, true} : OwnFolderResult{{}, failure};
     }
     struct stat status {};
     if (::fstat(folder.descriptor(), &status) != 0) {
         return {{}, lastFailure()};
     }
     if (status.st_uid != ::geteuid() || (status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-        return {{}, Failure::accessDenied, true};
+        return {{}, refused, true};
     }
     return {std::move(folder)};
 }
@@ -569,7 +573,7 @@ Failure PosixFileSystem::replaceIn(const FileHandle& folder, const std::string& 
         return Failure::notOpen;
     }
     if (hasNul(from) || hasNul(to)) {
-        return Failure::badName;
+        return unusableName;
     }
     const int fd = folder.descriptor();
     return ::renameat(fd, from.c_str(), fd, to.c_str()) == 0 ? Failure::none : lastFailure();
@@ -597,7 +601,7 @@ LockResult PosixFileSystem::lockIn(const FileHandle& folder, const std::string& 
             return {std::move(lock.file)};
         }
     }
-    return {{}, Failure::accessDenied};
+    return {{}, refused};
 }
 
 AgeResult PosixFileSystem::modifiedIn(const FileHandle& folder, const std::string& name) {
@@ -607,7 +611,7 @@ AgeResult PosixFileSystem::modifiedIn(const FileHandle& folder, const std::strin
     struct stat status {};
     if (hasNul(name) ||
         ::fstatat(folder.descriptor(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-        return {0, hasNul(name) ? Failure::badName : lastFailure()};
+        return {0, hasNul(name) ? unusableName : lastFailure()};
     }
     return {static_cast<std::int64_t>(status.st_mtim.tv_sec)};
 }
@@ -616,7 +620,7 @@ Failure PosixFileSystem::move(const std::string& from, const std::string& to) {
     // Both names stay in the current folder: a "/" would move the file elsewhere.
     if (hasNul(from) || hasNul(to) || to.find('/') != std::string::npos ||
         from.find('/') != std::string::npos) {
-        return Failure::badName;
+        return unusableName;
     }
     const Failure failure = moveWithoutReplacing({AT_FDCWD, from.c_str(), to.c_str()});
     if (failure == Failure::exists && from != to && namesOneFile(from.c_str(), to.c_str())) {

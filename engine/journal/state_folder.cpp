@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -123,7 +124,7 @@ Failure JournalWriter::finish() {
 
 Failure saveJournal(const StateFolder& state, const RunJournal& journal) {
     if (!state.usable()) {
-        return Failure::accessDenied;
+        return Failure{Failure::accessDenied, EACCES};
     }
     JournalWriter writer(state, journal);
     for (const JournalEntry& entry : journal.entries) {

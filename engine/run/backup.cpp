@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -31,7 +32,8 @@ public:
 
     void copy(const std::string& name) {
         if (name.find('/') != std::string::npos) {
-            record_.store(Failure::badName); // a copy must stay inside the backup folder
+            record_.store(
+                Failure{Failure::badName, EINVAL}); // a copy must stay inside the backup folder
             return;
         }
         SourceResult source = fileSystem_.openSource(name);

@@ -6,7 +6,7 @@ namespace {
 // The texts of the report numbers; a number without a text of its own is shown as
 // "E/A-Fehler N".
 std::string bareText(Failure failure) {
-    switch (failure) {
+    switch (failure.number()) {
     case Failure::notFound:
         return "Datei nicht gefunden";
     case Failure::badName:

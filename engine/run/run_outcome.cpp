@@ -66,7 +66,7 @@ KeptReason keptReasonOf(std::string_view oldName, std::string_view newName, Fail
     if (oldName == newName) {
         return KeptReason::unchanged;
     }
-    switch (failure) {
+    switch (failure.number()) {
     case Failure::exists:
         return KeptReason::taken;
     case Failure::notFound:

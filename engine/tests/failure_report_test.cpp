@@ -28,29 +28,41 @@ TEST(FailureReport, GivesEachNumberItsTextWithFullStop) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
-        EXPECT_EQ(failureText(static_cast<Failure>(c.number)), c.text);
+        EXPECT_EQ(failureText(static_cast<Failure::Number>(c.number)), c.text);
     }
 }
 
+// Each error keeps its report number and is carried along, so the system's words for it
+// can be told.
 TEST(FailureReport, MapsSystemErrorsToReportNumbers) {
     struct Case {
         int error;
-        Failure failure;
+        int number;
     };
     constexpr Case cases[] = {
-        {ENOENT, Failure::notFound},       {ENOTDIR, Failure::badName},
-        {ENAMETOOLONG, Failure::badName},  {ELOOP, Failure::badName},
-        {EILSEQ, Failure::badName},        {EMFILE, Failure::tooManyOpen},
-        {ENFILE, Failure::tooManyOpen},    {EACCES, Failure::accessDenied},
-        {EPERM, Failure::accessDenied},    {EROFS, Failure::accessDenied},
-        {ETXTBSY, Failure::accessDenied},  {ENXIO, Failure::accessDenied},
-        {ENOSPC, Failure::diskFull},       {EDQUOT, Failure::diskFull},
-        {EFBIG, Failure::diskFull},        {EEXIST, Failure::exists},
-        {EIO, static_cast<Failure>(1005)}, {EBUSY, static_cast<Failure>(1000 + EBUSY)},
+        {ENOENT, Failure::notFound},
+        {ENOTDIR, Failure::badName},
+        {ENAMETOOLONG, Failure::badName},
+        {ELOOP, Failure::badName},
+        {EILSEQ, Failure::badName},
+        {EMFILE, Failure::tooManyOpen},
+        {ENFILE, Failure::tooManyOpen},
+        {EACCES, Failure::accessDenied},
+        {EPERM, Failure::accessDenied},
+        {EROFS, Failure::accessDenied},
+        {ETXTBSY, Failure::accessDenied},
+        {ENXIO, Failure::accessDenied},
+        {ENOSPC, Failure::diskFull},
+        {EDQUOT, Failure::diskFull},
+        {EFBIG, Failure::diskFull},
+        {EEXIST, Failure::exists},
+        {EIO, 1005},
+        {EBUSY, 1000 + EBUSY},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
-        EXPECT_EQ(failureFromErrno(c.error), c.failure);
+        EXPECT_EQ(failureFromErrno(c.error).number(), c.number);
+        EXPECT_EQ(failureFromErrno(c.error).error(), c.error);
     }
 }
 
@@ -70,7 +82,7 @@ TEST(FailureReport, TellsWhichFilesKeptTheirNamesAndWhy) {
     const KeptName taken1{"IMG_1.JPG", "Holiday-1.jpg", KeptReason::taken, Failure::exists};
     const KeptName taken2{"IMG_2.JPG", "Holiday-2.jpg", KeptReason::taken, Failure::exists};
     const KeptName gone{"a.txt", "2-a.txt", KeptReason::gone, Failure::notFound};
-    const KeptName refused{"b", "x|b", KeptReason::refused, static_cast<Failure>(1005)};
+    const KeptName refused{"b", "x|b", KeptReason::refused, failureFromErrno(EIO)};
     const KeptName unchanged{"c.txt", "c.txt", KeptReason::unchanged, Failure::exists};
     const KeptName tooLong{"d", "d-long", KeptReason::tooLong};
     const std::string retry =
