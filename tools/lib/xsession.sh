@@ -76,17 +76,6 @@ wait_for_window() {
     return 1
 }
 
-# Waits up to the given seconds (30 by default) for a process to end; fails when it has
-# not.
-wait_for_exit() { # PROCESS [SECONDS]
-    local _
-    for _ in $(seq $((${2:-30} * 10))); do
-        kill -0 "$1" 2>/dev/null || return 0
-        sleep 0.1
-    done
-    ! kill -0 "$1" 2>/dev/null
-}
-
 # Starts openbox on the server and sets wm to its process; with "thick", under a theme of
 # openbox's own look whose title bar is 37 pixels high. Its files go into the folder given.
 start_openbox() { # FOLDER [thick]
