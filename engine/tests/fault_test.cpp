@@ -6,6 +6,7 @@
 #include "engine/run/undo_run.hpp"
 #include "engine/tests/support/as_user.hpp"
 #include "engine/tests/support/folder_snapshot.hpp"
+#include "engine/tests/support/intruder.hpp"
 #include "engine/tests/support/journalling_host.hpp"
 #include "engine/tests/support/mounts.hpp"
 #include "engine/tests/support/run_fixture.hpp"
@@ -192,25 +193,19 @@ TEST_F(FaultsAsRoot, ASwappedBackupFolderIsNeverWrittenThrough) {
     int swapped = 0;
     for (int round = 0; round < 400 && swapped < 5; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        const pid_t intruder = ::fork();
-        ASSERT_GE(intruder, 0);
-        if (intruder == 0) {
-            if (::setresgid(nobody, nobody, nobody) != 0 ||
-                ::setresuid(nobody, nobody, nobody) != 0 || ::chdir(shared.c_str()) != 0) {
-                ::_exit(1);
-            }
-            const char* name = backupFolder.c_str();
-            for (unsigned turn = 0;; ++turn) {
-                if (::rename(name, "aside") == 0) {
-                    if (turn % 2 == 0) {
-                        (void)::symlink(privateFolder.c_str(), name);
-                    } else {
-                        (void)::mkdir(name, 0777);
+        {
+            const test::Intruder intruder(nobody, shared, [&] {
+                const char* name = backupFolder.c_str();
+                for (unsigned turn = 0;; ++turn) {
+                    if (::rename(name, "aside") == 0) {
+                        if (turn % 2 == 0) {
+                            (void)::symlink(privateFolder.c_str(), name);
+                        } else {
+                            (void)::mkdir(name, 0777);
+                        }
                     }
                 }
-            }
-        }
-        {
+            });
             const test::InFolder inShared("shared");
             writeFile("a.txt", "shared a");
             host.selectAll({"a.txt"});
@@ -219,8 +214,6 @@ TEST_F(FaultsAsRoot, ASwappedBackupFolderIsNeverWrittenThrough) {
             host.boxText.clear();
             run();
         }
-        ::kill(intruder, SIGKILL);
-        ::waitpid(intruder, nullptr, 0);
         EXPECT_EQ(readFile("private/a.txt"), "precious");
         EXPECT_EQ(filesIn("private"), (std::map<std::string, std::string>{{"a.txt", "precious"}}));
         const std::string moved = readFile("shared/aside/a.txt");
@@ -266,14 +259,8 @@ TEST_F(FaultsAsRoot, AFolderOfOursMovedOverTheNewBackupFolderIsNeverWrittenInto)
     ASSERT_EQ(::pipe(landings), 0);
     const FileHandle pipeEnds[] = {FileHandle(ready[0]), FileHandle(ready[1]),
                                    FileHandle(landings[0]), FileHandle(landings[1])};
-    const pid_t intruder = ::fork();
-    ASSERT_GE(intruder, 0);
-    if (intruder == 0) {
-        // Tells, for every new folder of the backup's name, whether docs went over it.
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
-            ::setresuid(nobody, nobody, nobody) != 0 || ::chdir(shared.c_str()) != 0) {
-            ::_exit(1);
-        }
+    // Tells, for every new folder of the backup's name, whether docs went over it.
+    const test::Intruder intruder(nobody, shared, [&] {
         const int loot = ::open("loot", O_WRONLY | O_CREAT | O_EXCL, 0644);
         const int events = ::inotify_init1(IN_CLOEXEC);
         if (loot < 0 || ::link("loot", "docs/.incomplete") != 0 || events < 0 ||
@@ -294,13 +281,7 @@ TEST_F(FaultsAsRoot, AFolderOfOursMovedOverTheNewBackupFolderIsNeverWrittenInto)
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             }
         }
-    }
-    // The other user goes with the test, however it ends.
-    const std::unique_ptr<const pid_t, void (*)(const pid_t*)> reaper(
-        &intruder, [](const pid_t* pid) {
-            ::kill(*pid, SIGKILL);
-            ::waitpid(*pid, nullptr, 0);
-        });
+    });
     char byte = 0;
     ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the other user could not start";
     const std::map<std::string, std::string> docs = {{".incomplete", ""},
