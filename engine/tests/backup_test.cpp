@@ -376,10 +376,7 @@ class SparseBackupAsRoot : public ::testing::TestWithParam<SparseCase>,
 TEST_P(SparseBackupAsRoot, SparseFilesStaySparse) {
     const SparseCase& c = GetParam();
     std::filesystem::create_directory("mnt");
-    test::ImageMount image(folder.path() / "mnt", c.make, c.mount);
-    if (!image.failure().empty()) {
-        GTEST_SKIP() << image.failure();
-    }
+    TONDRIL_MOUNT_OR_SKIP(image, folder.path() / "mnt", c.make, c.mount);
     const test::InFolder inImage("mnt");
     const std::string head = patternedBytes(4096, 1);
     const std::string middle = patternedBytes(4096, 2);

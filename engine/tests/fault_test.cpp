@@ -67,11 +67,8 @@ protected:
 class FaultsOnFuse : public FaultsAsRoot {};
 
 TEST_F(FaultsAsRoot, FullDiskWithoutShortWriteIsReported) {
-    test::ImageMount ext4(mountPoint(), "truncate -s 2M \"$IMG\" && mkfs.ext4 -q -F \"$IMG\"",
+    TONDRIL_MOUNT_OR_SKIP(ext4, mountPoint(), "truncate -s 2M \"$IMG\" && mkfs.ext4 -q -F \"$IMG\"",
                           "mount -o loop \"$IMG\" \"$DIR\"");
-    if (!ext4.failure().empty()) {
-        GTEST_SKIP() << ext4.failure();
-    }
     const test::InFolder inImage("mnt");
     struct statvfs space {};
     ASSERT_EQ(::statvfs(".", &space), 0);
@@ -105,10 +102,7 @@ class LockedFolderFaultsAsRoot : public ::testing::TestWithParam<LockedFolder>,
 TEST_P(LockedFolderFaultsAsRoot, FolderThatRefusesWritesLosesNothing) {
     const LockedFolder& c = GetParam();
     std::filesystem::create_directory("mnt");
-    test::ImageMount tmpfs(folder.path() / "mnt", "true", c.mount);
-    if (!tmpfs.failure().empty()) {
-        GTEST_SKIP() << tmpfs.failure();
-    }
+    TONDRIL_MOUNT_OR_SKIP(tmpfs, folder.path() / "mnt", "true", c.mount);
     writeFile("mnt/a.txt", "a");
     writeFile("mnt/b.txt", "b");
     if (*c.lock != '\0' && !test::shell(std::string(c.lock) + " 2>/dev/null")) {
@@ -148,11 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FaultsAsRoot, FileTheUserCannotReadIsReportedAndStillRenamed) {
-    test::ImageMount tmpfs(mountPoint(), "true",
-                           "mount -t tmpfs -o size=1m,mode=0777 tmpfs \"$DIR\"");
-    if (!tmpfs.failure().empty()) {
-        GTEST_SKIP() << tmpfs.failure();
-    }
+    TONDRIL_MOUNT_OR_SKIP(tmpfs, mountPoint(), "true",
+                          "mount -t tmpfs -o size=1m,mode=0777 tmpfs \"$DIR\"");
     ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
     const test::InFolder inMount("mnt");
     writeFile("secret.txt", "secret");
@@ -376,10 +367,7 @@ TEST_F(FaultsAsRoot, EachCopyKeepsItsFilesGroupOrLetsNoGroupRead) {
 }
 
 TEST_F(FaultsAsRoot, ImmutableFileIsCopiedButKeepsItsName) {
-    test::ImageMount tmpfs(mountPoint(), "true", "mount -t tmpfs -o size=1m tmpfs \"$DIR\"");
-    if (!tmpfs.failure().empty()) {
-        GTEST_SKIP() << tmpfs.failure();
-    }
+    TONDRIL_MOUNT_OR_SKIP(tmpfs, mountPoint(), "true", "mount -t tmpfs -o size=1m tmpfs \"$DIR\"");
     const test::InFolder inMount("mnt");
     writeFile("locked.txt", "locked");
     writeFile("free.txt", "free");
@@ -415,10 +403,7 @@ class NoReplaceFaults : public ::testing::TestWithParam<Image>, protected test::
 
 TEST_P(NoReplaceFaults, FileSystemsWithoutNoReplaceStillNeverReplace) {
     std::filesystem::create_directory("mnt");
-    test::ImageMount image(folder.path() / "mnt", GetParam().make, GetParam().mount);
-    if (!image.failure().empty()) {
-        GTEST_SKIP() << image.failure();
-    }
+    TONDRIL_MOUNT_OR_SKIP(image, folder.path() / "mnt", GetParam().make, GetParam().mount);
     const test::InFolder inImage("mnt");
     writeFile("1.txt", "one");
     writeFile("2.txt", "two");
@@ -461,10 +446,7 @@ class CaseOnlyRenames : public ::testing::TestWithParam<CaseVolume>, protected t
 TEST_P(CaseOnlyRenames, CaseOnlyRenameOnAVolumeThatIgnoresCase) {
     const CaseVolume& c = GetParam();
     std::filesystem::create_directory("mnt");
-    test::ImageMount image(folder.path() / "mnt", c.make, c.mount);
-    if (!image.failure().empty()) {
-        GTEST_SKIP() << image.failure();
-    }
+    TONDRIL_MOUNT_OR_SKIP(image, folder.path() / "mnt", c.make, c.mount);
     const test::InFolder inImage("mnt");
     writeFile("AB1.txt", "one");
     writeFile("Q.txt", "q");
@@ -494,10 +476,7 @@ INSTANTIATE_TEST_SUITE_P(
 // file being moved in every way but its name: the folder's listing tells them apart.
 TEST_F(FaultsOnFuse, ATakenNameIsNeverReplacedWhereInodeNumbersRepeat) {
 #ifdef TONDRIL_SAME_INODE_FS
-    test::ImageMount volume(mountPoint(), "true", TONDRIL_SAME_INODE_FS " \"$DIR\"");
-    if (!volume.failure().empty()) {
-        GTEST_SKIP() << volume.failure();
-    }
+    TONDRIL_MOUNT_OR_SKIP(volume, mountPoint(), "true", TONDRIL_SAME_INODE_FS " \"$DIR\"");
     const test::InFolder inVolume("mnt");
     writeFile("1", "file 1");
     writeFile("a", "file a");
@@ -525,10 +504,8 @@ class UndoFaultsAsRoot : public ::testing::TestWithParam<const char*> {};
 TEST_P(UndoFaultsAsRoot, FilesMadeAnewUnderTheRunsNumbersAreLeftAndNamed) {
     test::TempFolder folder;
     std::filesystem::create_directory("mnt");
-    test::ImageMount ext4(folder.path() / "mnt", GetParam(), "mount -o loop \"$IMG\" \"$DIR\"");
-    if (!ext4.failure().empty()) {
-        GTEST_SKIP() << ext4.failure();
-    }
+    TONDRIL_MOUNT_OR_SKIP(ext4, folder.path() / "mnt", GetParam(),
+                          "mount -o loop \"$IMG\" \"$DIR\"");
     PosixFileSystem posix;
     test::JournallingHost host;
     host.stateFolder = (folder.path() / "state").string();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <string>
 
 namespace tondril::test {
@@ -64,3 +65,10 @@ private:
 };
 
 } // namespace tondril::test
+
+// Mounts an image for the rest of the test, as ImageMount does, or skips the test saying
+// why (not root, no mkfs or FUSE here): TONDRIL_MOUNT_OR_SKIP(ext4, target, make, mount).
+#define TONDRIL_MOUNT_OR_SKIP(name, target, make, mount)                                           \
+    const ::tondril::test::ImageMount name((target), (make), (mount));                             \
+    if (!(name).failure().empty())                                                                 \
+    GTEST_SKIP() << (name).failure()
