@@ -9,9 +9,11 @@
 #include "engine/fs/posix_file_system.hpp"
 #include "engine/run/failure_report.hpp"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 class ListsTest : public QObject {
@@ -29,6 +31,8 @@ private Q_SLOTS:
     void aRunInAVanishedFolderReportsOnceAndLeavesNoLines();
     void folderListOpensByEnterAndDoubleClick();
     void driveKeepsItsLastFolderAndAFailedChangeStays();
+    void theWindowShowsBeforeTheReadAndNothingRunsUntilItEnds();
+    void aFolderOpenedDuringAReadCancelsIt();
     void driveLinesFollowTheirKind_data();
     void driveLinesFollowTheirKind();
 };
@@ -232,6 +236,73 @@ void ListsTest::driveKeepsItsLastFolderAndAFailedChangeStays() {
     choose(1);
     QCOMPARE(folders.folder(), sub); // the drive's last folder
     QDir::setCurrent(QDir::rootPath());
+}
+
+// The window paints at once, before its folder is read: the read's outcome reaches the
+// window's thread only through its event loop, so until the loop has run, the list is
+// not full whatever the folder's size. Until then nothing can run on it.
+void ListsTest::theWindowShowsBeforeTheReadAndNothingRunsUntilItEnds() {
+    QTemporaryDir folder;
+    for (const char* name : {"a.txt", "b.txt"}) {
+        writeFile(folder.filePath(name), name);
+    }
+    QDir(folder.path()).mkdir("sub");
+    QDir::setCurrent(folder.path());
+    tondril::MainWindow form{QString()};
+    form.show();
+    const auto* reader = form.findChild<tondril::FolderReader*>("FolderReader");
+    auto* files = form.findChild<tondril::FileListBox*>("FileListBox1");
+    auto* folders = form.findChild<tondril::FolderListBox*>("DirectoryListBox1");
+    auto* ok = form.findChild<QPushButton*>("Button1");
+    QVERIFY(reader->reading());
+    QVERIFY(!form.grab().isNull()); // paints now
+    QCOMPARE(files->lineCount(), 0);
+    QCOMPARE(folders->item(folders->count() - 1)->text(),
+             QDir(folder.path()).dirName()); // the path lines, not yet the sub-folder
+    QVERIFY(!ok->isEnabled());
+    for (const char* action : {"UndoRename1", "Redo1", "Preview1"}) {
+        QVERIFY2(!form.findChild<QAction*>(action)->isEnabled(), action);
+    }
+    QVERIFY(QApplication::overrideCursor() != nullptr);
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    files->selectAll();
+    ok->click();
+    form.findChild<QAction*>("Preview1")->trigger();
+    QVERIFY(form.findChild<QWidget*>("PreviewWindow") == nullptr);
+    QVERIFY(reader->reading());
+
+    QVERIFY(QTest::qWaitFor([&] { return !reader->reading(); }, 60'000));
+    QCOMPARE(files->lineCount(), 2);
+    QCOMPARE(folders->item(folders->count() - 1)->text(), QStringLiteral("sub"));
+    QVERIFY(ok->isEnabled());
+    QVERIFY(form.findChild<QAction*>("Preview1")->isEnabled());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QVERIFY(QFile::exists(folder.filePath("a.txt"))); // the click on the half list did nothing
+    QDir::setCurrent(QDir::rootPath());
+}
+
+// A folder opened while another is read, and a mask typed then: only the last folder's
+// outcome counts, with the mask typed last, in both lists and as the current folder.
+void ListsTest::aFolderOpenedDuringAReadCancelsIt() {
+    WindowFixture fixture({"top.txt"});
+    for (const char* folder : {"one", "two"}) {
+        QVERIFY(QDir(fixture.path({})).mkpath(QString::fromLatin1(folder) + "/inner"));
+        writeFile(fixture.path(QString::fromLatin1(folder) + "/" + folder + ".txt"), "x");
+        writeFile(fixture.path(QString::fromLatin1(folder) + "/" + folder + ".doc"), "x");
+    }
+    tondril::FolderListBox& folders = *fixture.folderList();
+    QStringList changes;
+    QObject::connect(&folders, &tondril::FolderListBox::folderChanged,
+                     [&](const std::string& folder) { changes << QString::fromStdString(folder); });
+    const std::string root = fixture.path({}).toStdString();
+    folders.openFolder("/", root + "/one");
+    folders.openFolder("/", root + "/two");
+    fixture.fileList()->setMask(QStringLiteral("*.doc"));
+    fixture.waitForLists();
+    QCOMPARE(changes, QStringList{QString::fromStdString(root + "/two")});
+    QCOMPARE(fixture.fileLines(), QStringList{"two.doc"});
+    QCOMPARE(fixture.folderLines().last(), QStringLiteral("inner"));
+    QCOMPARE(QDir::currentPath(), QDir(fixture.path("two")).canonicalPath());
 }
 
 void ListsTest::driveLinesFollowTheirKind_data() {
