@@ -6,22 +6,33 @@
 #include <memory>
 #include <numeric>
 #include <string>
+#include <string_view>
 #include <unicode/ucol.h>
+#include <unicode/ustring.h>
+#include <vector>
 
 namespace tondril {
 namespace {
 
 // Keys of one kind of character, kept as one block like the names themselves: a million
-// names cost their keys' bytes, not a heap object each.
+// names cost their keys' bytes and four bytes a key, not a heap object each. The block is
+// reserved once for about the keys' size; should they need more, it grows by half at once.
 template <typename Char> class KeyBlock {
 public:
+    KeyBlock(std::size_t keys, std::size_t characters) {
+        ends_.reserve(keys);
+        keys_.reserve(characters);
+    }
     void append(const Char* key, std::size_t length) {
-        keys_.append(key, length);
-        ends_.push_back(keys_.size());
+        if (keys_.size() + length > keys_.capacity()) {
+            keys_.reserve(keys_.capacity() + keys_.capacity() / 2 + length);
+        }
+        keys_.insert(keys_.end(), key, key + length);
+        ends_.push_back(static_cast<std::uint32_t>(keys_.size()));
     }
     [[nodiscard]] std::basic_string_view<Char> operator[](std::uint32_t index) const {
         const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
-        return std::basic_string_view<Char>(keys_).substr(begin, ends_[index] - begin);
+        return {keys_.data() + begin, ends_[index] - begin};
     }
     [[nodiscard]] std::vector<std::uint32_t> order() const {
         std::vector<std::uint32_t> order(ends_.size());
@@ -33,14 +44,44 @@ public:
     }
 
 private:
-    std::basic_string<Char> keys_;
-    std::vector<std::size_t> ends_;
+    std::vector<Char> keys_;
+    std::vector<std::uint32_t> ends_; // a folder's keys stay far below 4 GiB
+};
+
+// A name's text for ICU, decoded into a buffer kept from name to name. A name that is not
+// valid UTF-8 takes the text the list shows, replacement marks and all.
+class CollatorText {
+public:
+    std::u16string_view of(std::string_view name) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::int32_t length = 0;
+        const auto decode = [&] {
+            u_strFromUTF8(buffer_.data(), static_cast<std::int32_t>(buffer_.size()), &length,
+                          name.data(), static_cast<std::int32_t>(name.size()), &status);
+        };
+        decode();
+        if (status == U_BUFFER_OVERFLOW_ERROR) {
+            buffer_.resize(static_cast<std::size_t>(length) + 1);
+            status = U_ZERO_ERROR;
+            decode();
+        }
+        if (U_SUCCESS(status)) {
+            return {buffer_.data(), static_cast<std::size_t>(length)};
+        }
+        shown_ = displayText(name);
+        return {reinterpret_cast<const char16_t*>(shown_.utf16()),
+                static_cast<std::size_t>(shown_.size())};
+    }
+
+private:
+    std::vector<UChar> buffer_ = std::vector<UChar>(256);
+    QString shown_;
 };
 
 // The C locale compares code points, and its collator ignores the case setting: the names
 // case-folded, in UTF-16 as the toolkit compares them.
 std::vector<std::uint32_t> caseFoldedOrder(const NameList& names) {
-    KeyBlock<char16_t> keys;
+    KeyBlock<char16_t> keys(names.size(), names.byteCount());
     for (std::size_t index = 0; index < names.size(); ++index) {
         const QString folded = displayText(names[index]).toCaseFolded();
         keys.append(reinterpret_cast<const char16_t*>(folded.utf16()),
@@ -74,13 +115,21 @@ enum class Folding : unsigned char { none, caseFolded };
 
 std::vector<std::uint32_t> collatedOrder(const NameList& names, const UCollator& collator,
                                          Folding folding = Folding::none) {
-    KeyBlock<char> keys;
+    // A key takes about two bytes a character at these strengths.
+    KeyBlock<char> keys(names.size(), names.byteCount() * 2 + names.size() * 8);
     std::vector<std::uint8_t> key(256);
+    CollatorText decoder;
+    QString folded;
     for (std::size_t index = 0; index < names.size(); ++index) {
-        const QString text = folding == Folding::caseFolded
-                                 ? displayText(names[index]).toCaseFolded()
-                                 : displayText(names[index]);
-        const auto* utf16 = reinterpret_cast<const UChar*>(text.utf16());
+        std::u16string_view text;
+        if (folding == Folding::caseFolded) {
+            folded = displayText(names[index]).toCaseFolded();
+            text = {reinterpret_cast<const char16_t*>(folded.utf16()),
+                    static_cast<std::size_t>(folded.size())};
+        } else {
+            text = decoder.of(names[index]);
+        }
+        const auto* utf16 = reinterpret_cast<const UChar*>(text.data());
         const auto length = static_cast<std::int32_t>(text.size());
         auto size = ucol_getSortKey(&collator, utf16, length, key.data(),
                                     static_cast<std::int32_t>(key.size()));

@@ -4,6 +4,7 @@
 #include "app/lists/file_list_box.hpp"
 #include "app/lists/folder_list_box.hpp"
 #include "app/lists/folder_reader.hpp"
+#include "app/shared/byte_text.hpp"
 #include "app/tests/modal_box_closer.hpp"
 #include "app/tests/window_fixture.hpp"
 #include "engine/fs/posix_file_system.hpp"
@@ -15,6 +16,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 
 class ListsTest : public QObject {
     Q_OBJECT
@@ -26,6 +30,7 @@ private Q_SLOTS:
     void emptiedMaskEmptiesTheListAndOkDoesNothing();
     void maskWithTwoPatternsListsAFileTwice();
     void linesSortWithCaseIgnored();
+    void oddNamesKeepTheirBytesAndTheirOrder();
     void selectionFlagsFollowClicks();
     void enteringAVanishedFolderReportsAndStays();
     void aRunInAVanishedFolderReportsOnceAndLeavesNoLines();
@@ -87,6 +92,54 @@ void ListsTest::maskWithTwoPatternsListsAFileTwice() {
 void ListsTest::linesSortWithCaseIgnored() {
     WindowFixture fixture({"b.txt", "A.txt", "a2.txt", "C.txt"});
     QCOMPARE(fixture.fileLines(), (QStringList{"A.txt", "a2.txt", "b.txt", "C.txt"}));
+}
+
+// Names as a folder can hold them, valid UTF-8 or not: each line is the name's own bytes,
+// in the order of the text shown, case folded (the locale here is C).
+void ListsTest::oddNamesKeepTheirBytesAndTheirOrder() {
+    const QByteArrayList names{"b.txt",
+                               "B.TXT",
+                               "a\x80"
+                               "b",
+                               "\xc0\xaf",
+                               "\xed\xa0\x80x",
+                               "\xef\xbb\xbf"
+                               "a",
+                               "e\xcc\x81",
+                               "\xc3\xa9",
+                               "a\nb",
+                               " a",
+                               "\xc3\x84",
+                               "\xc3\xa4",
+                               "10",
+                               "9",
+                               "\xe6\x97\xa5",
+                               "~"};
+    WindowFixture fixture;
+    for (const QByteArray& name : names) {
+        const QByteArray path = QFile::encodeName(fixture.path({})) + '/' + name;
+        const int file = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        QVERIFY2(file >= 0, path.constData());
+        ::close(file);
+    }
+    fixture.folderList()->reread();
+    fixture.fileList()->setMask(QStringLiteral("*"));
+    fixture.waitForLists();
+    const tondril::FileListBox& list = *fixture.fileList();
+    QByteArrayList lines;
+    for (int row = 0; row < list.lineCount(); ++row) {
+        lines << QByteArray(list.line(row).data(), static_cast<qsizetype>(list.line(row).size()));
+    }
+    for (qsizetype row = 0; row + 1 < lines.size(); ++row) {
+        const QString here = tondril::displayText(lines[row].toStdString()).toCaseFolded();
+        const QString next = tondril::displayText(lines[row + 1].toStdString()).toCaseFolded();
+        QVERIFY2(!(next < here), lines[row].toHex().constData());
+    }
+    QByteArrayList sortedLines = lines;
+    std::sort(sortedLines.begin(), sortedLines.end());
+    QByteArrayList sortedNames = names;
+    std::sort(sortedNames.begin(), sortedNames.end());
+    QCOMPARE(sortedLines, sortedNames); // every name once, its bytes as stored
 }
 
 void ListsTest::selectionFlagsFollowClicks() {

@@ -29,38 +29,19 @@ void LocaleOrderTest::ordersAsTheToolkitsCollator_data() {
 
 void LocaleOrderTest::ordersAsTheToolkitsCollator() {
     QFETCH(QString, locale);
-    const char* const names[] = {"b.txt",
-                                 "B.txt",
+    const char* const names[] = {"b.txt", "B.txt", "a.txt", "\xc3\x84.txt", "\xc3\xa4.txt", "z.txt",
+                                 "\xc3\xa5.txt", "o.txt", "1.txt", "10.txt", "2.txt", "_x", "-x",
+                                 "x y", "cafe", "caf\xc3\xa9", "CAFE", "Z\xc3\xbcrich", "Zurich",
+                                 "\xc3\x9f", "ss", "I", "\xc4\xb1", "\xc4\xb0stanbul", "istanbul",
+                                 "\xff\xfe", "\xe6\x97\xa5\xe6\x9c\xac", "IMG_0001.JPG",
+                                 "img_0001.jpg", "report.v2.final.pdf", "report.v10.final.pdf",
+                                 // Names that are not valid UTF-8, and look-alikes.
+                                 "a\x80"
+                                 "b",
+                                 "\xc0\xaf", "\xed\xa0\x80x",
+                                 "\xef\xbb\xbf"
                                  "a.txt",
-                                 "\xc3\x84.txt",
-                                 "\xc3\xa4.txt",
-                                 "z.txt",
-                                 "\xc3\xa5.txt",
-                                 "o.txt",
-                                 "1.txt",
-                                 "10.txt",
-                                 "2.txt",
-                                 "_x",
-                                 "-x",
-                                 "x y",
-                                 "cafe",
-                                 "caf\xc3\xa9",
-                                 "CAFE",
-                                 "Z\xc3\xbcrich",
-                                 "Zurich",
-                                 "\xc3\x9f",
-                                 "ss",
-                                 "I",
-                                 "\xc4\xb1",
-                                 "\xc4\xb0stanbul",
-                                 "istanbul",
-                                 "\xff\xfe",
-                                 "\xe6\x97\xa5\xe6\x9c\xac",
-                                 "IMG_0001.JPG",
-                                 "img_0001.jpg",
-                                 "report.v2.final.pdf",
-                                 "report.v10.final.pdf",
-                                 "a.txt"};
+                                 "e\xcc\x81", "\xc3\xa9", "a\nb", " a", "a.txt"};
     tondril::NameList list;
     for (const char* name : names) {
         list.append(name);
