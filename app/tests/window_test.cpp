@@ -39,6 +39,7 @@ private Q_SLOTS:
     void startNumberFollowsArrowsAndKeys();
     void aClickOnTheNumberTakesTypedDigits();
     void checkBoxSwitchesTheBackup();
+    void aClickOnTheBackupSwitchsTextTogglesIt();
     void runRenamesInListOrderAndRereadsBothLists();
     void runWithAFailedCopyShowsTheBoxAndKeepsTheLines();
     void aTakenNameIsToldInOneBoxAfterTheRun();
@@ -189,6 +190,20 @@ void WindowTest::checkBoxSwitchesTheBackup() {
     QTest::mouseClick(fixture.backupOffCheckBox(), Qt::LeftButton, {},
                       QPoint(4, fixture.backupOffCheckBox()->height() / 2));
     QVERIFY(fixture.form().runRequest().backup);
+}
+
+// Its text is the switch's caption, as the box's own would be; the box keeps its place.
+void WindowTest::aClickOnTheBackupSwitchsTextTogglesIt() {
+    WindowFixture fixture;
+    QLabel* text = fixture.backupOffLabel();
+    QTest::mouseClick(text, Qt::LeftButton);
+    QVERIFY(fixture.backupOffCheckBox()->isChecked());
+    QVERIFY(!fixture.form().runRequest().backup);
+    QTest::mouseClick(text, Qt::RightButton);
+    QVERIFY(fixture.backupOffCheckBox()->isChecked());
+    QTest::mouseClick(text, Qt::LeftButton, {}, {text->width() - 1, text->height() / 2});
+    QVERIFY(fixture.form().runRequest().backup);
+    QCOMPARE(fixture.backupOffCheckBox()->geometry(), QRect(388, 315, 16, 21));
 }
 
 void WindowTest::runRenamesInListOrderAndRereadsBothLists() {

@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollArea>
@@ -199,6 +200,7 @@ void MainWindow::createControls(QWidget* canvas) {
     backupOffLabel_ = place(new QLabel(QStringLiteral("Don't create a backup directory:"), canvas),
                             "Label3", {233, 318, 152, 13});
     backupOffLabel_->setBuddy(backupOffCheckBox_);
+    backupOffLabel_->installEventFilter(this); // a click on the text toggles the switch
     describeControls();
     settingsHold_ =
         std::make_unique<ControlHold>(std::vector<QLineEdit*>{patternEdit_, filterEdit_},
@@ -411,6 +413,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         leavesKeyToMenu(*static_cast<QLineEdit*>(watched), *static_cast<QKeyEvent*>(event))) {
         event->ignore(); // not claimed by the box: the menu's shortcut takes the key
         return true;
+    }
+    if (watched == backupOffLabel_ && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        backupOffLabel_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        backupOffCheckBox_->click(); // as a click on the box itself: refused while it is held
     }
     if (watched == startNumberPanel_ && event->type() == QEvent::MouseButtonPress) {
         startNumberBar_->setFocus(Qt::MouseFocusReason); // where typed digits set the number
