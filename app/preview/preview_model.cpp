@@ -93,6 +93,7 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
+    case Qt::ToolTipRole: // the whole of a name or a note the column cuts short
         switch (index.column()) {
         case oldNameColumn:
             return displayText(oldName(row));

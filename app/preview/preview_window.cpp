@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -61,6 +62,11 @@ PreviewWindow::PreviewWindow(std::function<RunRequest()> request, QWidget* paren
     foot->addWidget(keptOnly_);
     layout->addLayout(foot);
     resize(600, 400);
+    // A window the user widens for long names and notes, and Esc puts away.
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    auto* close = new QShortcut(QKeySequence::Cancel, this);
+    close->setContext(Qt::WindowShortcut);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
 
     refresh_.setSingleShot(true);
     refresh_.setInterval(0);

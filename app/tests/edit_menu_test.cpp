@@ -8,8 +8,10 @@
 #include "app/window/start_number_scroll_bar.hpp"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -18,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 #include <map>
 
 using tondril::KeptReason;
@@ -44,6 +47,7 @@ private Q_SLOTS:
     void previewCountsALargeSelectionInBlocks();
     void previewShowsOnlyTheKeptRowsOnRequest();
     void previewNotesANameThatDiffersOnlyInCase();
+    void previewShowsACutNoteWholeWidensAndClosesOnEsc();
 
 private:
     QTemporaryDir state_;
@@ -434,6 +438,45 @@ void EditMenuTest::previewNotesANameThatDiffersOnlyInCase() {
     runWithoutBackup(fixture);
     QCOMPARE(readFile(fixture.path("1.jpg")), QByteArray("a.jpg"));
     QCOMPARE(readFile(fixture.path("1.JPG")), QByteArray("1.JPG"));
+}
+
+// A note the column cuts short shows whole on hover; the window widens, and Esc closes it.
+void EditMenuTest::previewShowsACutNoteWholeWidensAndClosesOnEsc() {
+    WindowFixture fixture({"a.txt", "b.txt"});
+    QVERIFY(QDir(fixture.path(".")).mkdir(QStringLiteral("2.txt"))); // takes b.txt's new name
+    tondril::MainWindow& form = fixture.form();
+    form.show();
+    fixture.patternEdit()->setText(QStringLiteral("#"));
+    fixture.selectAllFiles();
+    fixture.previewAction()->trigger();
+    auto* preview = form.findChild<tondril::PreviewWindow*>();
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
+    auto* table = preview->findChild<QTableView*>(QStringLiteral("PreviewTable"));
+    QTRY_COMPARE(table->model()->rowCount(), 2);
+    const QModelIndex note = table->model()->index(1, PreviewModel::noteColumn);
+    const QString whole = note.data().toString();
+    QVERIFY(!whole.isEmpty());
+    table->setColumnWidth(PreviewModel::oldNameColumn, 200);
+    table->setColumnWidth(PreviewModel::newNameColumn, 200);
+    preview->resize(440, 300); // the note's column is too narrow for it
+    QTRY_VERIFY(table->visualRect(note).width() < table->fontMetrics().horizontalAdvance(whole));
+    QHelpEvent hover(QEvent::ToolTip, table->visualRect(note).center(),
+                     table->viewport()->mapToGlobal(table->visualRect(note).center()));
+    QApplication::sendEvent(table->viewport(), &hover);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), whole);
+    QToolTip::hideText();
+
+    QVERIFY(preview->windowFlags() & Qt::WindowMaximizeButtonHint);
+    preview->resize(1200, 300);
+    QTRY_COMPARE(preview->width(), 1200);
+
+    preview->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(preview));
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Escape);
+    QTRY_VERIFY(!preview->isVisible());
+    QVERIFY(form.isVisible());
 }
 
 QTEST_MAIN(EditMenuTest)
