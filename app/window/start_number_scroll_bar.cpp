@@ -2,7 +2,6 @@
 
 #include "app/shared/window_palette.hpp"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
@@ -11,7 +10,9 @@
 
 namespace tondril {
 
-StartNumberScrollBar::StartNumberScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
+StartNumberScrollBar::StartNumberScrollBar(QWidget* parent, Clock clock)
+    : QScrollBar(Qt::Vertical, parent),
+      clock_(clock ? std::move(clock) : Clock(&std::chrono::steady_clock::now)) {
     setRange(lowest, highest);
     setValue(lowest);
     setSingleStep(1);
@@ -22,18 +23,37 @@ StartNumberScrollBar::StartNumberScrollBar(QWidget* parent) : QScrollBar(Qt::Ver
 }
 
 void StartNumberScrollBar::typeDigit(QChar digit) {
-    const bool quick =
-        sinceDigit_.isValid() && sinceDigit_.elapsed() < QApplication::keyboardInputInterval();
-    if (!quick || typed_.size() >= QString::number(highest).size()) {
-        typed_.clear();
+    const auto now = clock_();
+    if (lastDigit_ && now - *lastDigit_ >= typingPause) {
+        endTyping();
+    }
+    if (typed_.isEmpty()) {
+        beforeTyping_ = value();
+    } else if (typed_.size() >= QString::number(highest).size()) {
+        typed_.clear(); // no number has more digits: this one starts the next
     }
     typed_ += digit;
-    sinceDigit_.start();
+    lastDigit_ = now;
     setValue(std::clamp(typed_.toInt(), lowest, highest));
 }
 
-void StartNumberScrollBar::focusOutEvent(QFocusEvent* event) {
+void StartNumberScrollBar::takeBackDigit() {
+    if (typed_.isEmpty() || (lastDigit_ && clock_() - *lastDigit_ >= typingPause)) {
+        endTyping();
+        return;
+    }
+    typed_.chop(1);
+    lastDigit_ = clock_();
+    setValue(typed_.isEmpty() ? beforeTyping_ : std::clamp(typed_.toInt(), lowest, highest));
+}
+
+void StartNumberScrollBar::endTyping() {
     typed_.clear();
+    lastDigit_.reset();
+}
+
+void StartNumberScrollBar::focusOutEvent(QFocusEvent* event) {
+    endTyping(); // Tab or a click elsewhere
     QScrollBar::focusOutEvent(event);
 }
 
@@ -45,7 +65,12 @@ void StartNumberScrollBar::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    typed_.clear(); // any other key ends the number being typed
+    if (plain && event->key() == Qt::Key_Backspace) {
+        takeBackDigit();
+        event->accept();
+        return;
+    }
+    endTyping(); // any other key, Enter among them, ends the number being typed
     switch (event->key()) {
     case Qt::Key_Up:
     case Qt::Key_Left:
