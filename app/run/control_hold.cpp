@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
+#include <QAction>
 #include <QLineEdit>
 
 namespace tondril {
@@ -12,6 +13,10 @@ ControlHold::ControlHold(std::vector<QLineEdit*> boxes, std::vector<QAbstractBut
 
 ControlHold::~ControlHold() {
     release();
+}
+
+void ControlHold::holdActions(std::vector<QAction*> actions) {
+    actions_ = std::move(actions);
 }
 
 void ControlHold::hold() {
@@ -39,6 +44,13 @@ void ControlHold::hold() {
         keepers_.push_back(
             QObject::connect(control, &QAbstractSlider::valueChanged, control,
                              [control, value = control->value()] { control->setValue(value); }));
+    }
+    for (QAction* action : actions_) {
+        disabledActions_.emplace_back(action, action->isEnabled());
+        action->setEnabled(false);
+        // A menu that looks at its entries as it opens enables none of them meanwhile.
+        keepers_.push_back(QObject::connect(action, &QAction::enabledChanged, action,
+                                            [action] { action->setEnabled(false); }));
     }
 }
 
@@ -75,6 +87,10 @@ void ControlHold::release() {
         control.control->setPalette(control.ownPalette ? control.palette : QPalette());
     }
     disabled_.clear();
+    for (const auto& [action, enabled] : disabledActions_) {
+        action->setEnabled(enabled);
+    }
+    disabledActions_.clear();
     if (focus_ != nullptr) {
         focus_->setFocus();
         focus_ = nullptr;

@@ -6,6 +6,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QAction;
 class QAbstractSlider;
 class QLineEdit;
 class QWidget;
@@ -17,7 +18,9 @@ namespace tondril {
 // and toggles through the accessibility interfaces, which take no notice of a read-only or
 // disabled control. Held, a text box is read-only and the other controls are disabled, so
 // that screen readers say they take no input, each drawn as it was; whatever change still
-// comes is undone at once. Released, every control is as before, the focus included.
+// comes is undone at once. The menu's actions it holds are disabled, so that neither a key
+// nor a reader opens a window over the run. Released, every control is as before, the
+// focus included.
 class ControlHold {
 public:
     ControlHold(std::vector<QLineEdit*> boxes, std::vector<QAbstractButton*> switches,
@@ -25,6 +28,9 @@ public:
     ~ControlHold();
     ControlHold(const ControlHold&) = delete;
     ControlHold& operator=(const ControlHold&) = delete;
+
+    // Menu actions held from the next hold() on.
+    void holdActions(std::vector<QAction*> actions);
 
     void hold();
     void release();
@@ -36,6 +42,7 @@ private:
     std::vector<QLineEdit*> boxes_;
     std::vector<QAbstractButton*> switches_;
     std::vector<QAbstractSlider*> sliders_;
+    std::vector<QAction*> actions_;
     bool held_ = false;
     std::vector<QMetaObject::Connection> keepers_;
     // What each disabled control had before: its own palette, if it had one.
@@ -45,6 +52,7 @@ private:
         QPalette palette;
     };
     std::vector<Disabled> disabled_;
+    std::vector<std::pair<QAction*, bool>> disabledActions_; // each with whether it was enabled
     QPointer<QWidget> focus_; // the disabled control that had the focus, if one had it
 };
 

@@ -10,12 +10,15 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <thread>
 
 namespace {
@@ -74,6 +77,7 @@ private Q_SLOTS:
 
     void assistiveInputChangesNothingDuringARun_data();
     void assistiveInputChangesNothingDuringARun();
+    void theMenuWaitsForTheRunButQuit();
 };
 
 void RunHoldTest::assistiveInputChangesNothingDuringARun_data() {
@@ -140,6 +144,56 @@ void RunHoldTest::assistiveInputChangesNothingDuringARun() {
     QCOMPARE(pattern->text(), QStringLiteral("z#"));
     QTRY_VERIFY(backupOff->isChecked()); // the toolkit's toggle is an animated click
     QCOMPARE(startNumber->value(), 50);
+}
+
+// Edit > Preview and Help > Instruction, chosen by a reader during a run, open nothing;
+// Quit stays, and after the run every entry is as it was.
+void RunHoldTest::theMenuWaitsForTheRunButQuit() {
+    WindowFixture fixture({"a.txt"});
+    fixture.selectAllFiles();
+    std::map<QAction*, bool> before;
+    for (const QAction* top : fixture.menuBar()->actions()) {
+        for (QAction* entry : top->menu()->actions()) {
+            if (!entry->isSeparator()) {
+                before[entry] = entry->isEnabled();
+            }
+        }
+    }
+    QVERIFY(before.size() >= 5);
+    QVERIFY(before.at(fixture.previewAction()) && before.at(fixture.helpAction()));
+
+    HeldMoves fileSystem;
+    bool acted = false;
+    QTimer::singleShot(0, this, [&] {
+        const auto letGo = qScopeGuard([&] { fileSystem.release(); });
+        if (!fileSystem.waitForMove()) {
+            return;
+        }
+        acted = true;
+        Q_EMIT fixture.control<QMenu>("EditMenu")->aboutToShow(); // looks at the journal
+        for (const auto& [entry, enabled] : before) {
+            QCOMPARE(entry->isEnabled(), entry == fixture.quitAction());
+        }
+        for (QMenu* menu : {fixture.control<QMenu>("EditMenu"), fixture.helpMenu()}) {
+            QAccessibleInterface* items = reader(menu);
+            for (int i = 0; i < items->childCount(); ++i) {
+                if (QAccessibleActionInterface* actions = items->child(i)->actionInterface()) {
+                    actions->doAction(QAccessibleActionInterface::pressAction());
+                }
+            }
+        }
+        QTest::keyClick(&fixture.form(), Qt::Key_F5);
+        QTest::keyClick(&fixture.form(), Qt::Key_F1);
+        QCOMPARE(fixture.form().findChild<QWidget*>(QStringLiteral("PreviewWindow")), nullptr);
+        QCOMPARE(fixture.form().helpViewer(), nullptr);
+    });
+    ModalBoxCloser boxes;
+    tondril::runRename(fixture.form().runRequest(), fixture.host(), fileSystem, {},
+                       tondril::localTimeOfDay());
+    QVERIFY2(acted, "the run never reached its first move");
+    for (const auto& [entry, enabled] : before) {
+        QCOMPARE(entry->isEnabled(), enabled);
+    }
 }
 
 QTEST_MAIN(RunHoldTest)

@@ -23,6 +23,7 @@
 #include "engine/run/rename_run.hpp"
 #include "engine/run/undo_run.hpp"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -270,6 +271,18 @@ void MainWindow::createMenu() {
     helpAction_ = helpMenu_->addAction(QStringLiteral("&Instruction"), this, &MainWindow::showHelp);
     helpAction_->setObjectName(QStringLiteral("Instruction1"));
     helpAction_->setShortcut(QKeySequence::HelpContents);
+
+    // During a run every entry but Quit waits: none opens a window over it, not even one
+    // that assistive technology chose.
+    std::vector<QAction*> held;
+    for (const QAction* top : bar->actions()) {
+        for (QAction* entry : top->menu()->actions()) {
+            if (entry != quitAction_ && !entry->isSeparator()) {
+                held.push_back(entry);
+            }
+        }
+    }
+    settingsHold_->holdActions(std::move(held));
 }
 
 void MainWindow::applyFilter() {
