@@ -179,7 +179,7 @@ int undoRun(const CommandLineCall& call, FileSystem& fileSystem, const std::stri
         }
     }
     printMessage(countSentence(outcome));
-    if (!outcome.keptNames.empty()) {
+    if (retryCanGiveBack(outcome)) {
         printMessage(retrySentence());
     }
     if (journal) {

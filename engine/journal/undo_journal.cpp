@@ -29,11 +29,11 @@ bool RunFiles::isRunsFile(const JournalEntry& entry) const {
 }
 
 RunJournal journalAfterUndo(const RunJournal& undone, const std::vector<JournalEntry>& made,
-                            const std::vector<JournalEntry>& notMade, std::uint64_t startedAt) {
+                            std::vector<JournalEntry> stillOut, std::uint64_t startedAt) {
     RunJournal after{undone.kind,       undone.folder, undone.folderIdentity, {},
                      undone.folderBorn, undone.madeAt, undone.givenBack};
     after.givenBack.insert(after.givenBack.end(), made.begin(), made.end());
-    if (notMade.empty()) {
+    if (stillOut.empty()) {
         after.kind = undone.kind == JournalKind::rename ? JournalKind::undo : JournalKind::rename;
         after.entries = std::move(after.givenBack);
         after.givenBack.clear();
@@ -41,11 +41,7 @@ RunJournal journalAfterUndo(const RunJournal& undone, const std::vector<JournalE
         after.madeAt = startedAt;
         return after;
     }
-    // Back in the run's order, and as the run's moves again.
-    for (auto move = notMade.rbegin(); move != notMade.rend(); ++move) {
-        after.entries.push_back(
-            {move->newName, move->oldName, move->file, move->link, move->stamp});
-    }
+    after.entries = std::move(stillOut);
     return after;
 }
 

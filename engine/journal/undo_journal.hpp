@@ -36,13 +36,14 @@ private:
 };
 
 // The folder's journal once an undo of a journal has made some of its moves (made, in the
-// undo's order, each from the run's new name to its old) and not others (notMade, alike):
-// with every file back, the undo's own journal, which redo undoes; otherwise the journal
-// undone, holding the files still to give back, so that undo can be tried again.
-// startedAt is when the undo began, by the file clock.
+// undo's order, each from the run's new name to its old) and not given back the files of
+// other entries (stillOut, as in the journal): with every file back, the undo's own
+// journal, which redo undoes; otherwise the journal undone, holding the files still to
+// give back, so that undo can be tried again. startedAt is when the undo began, by the
+// file clock.
 [[nodiscard]] RunJournal journalAfterUndo(const RunJournal& undone,
                                           const std::vector<JournalEntry>& made,
-                                          const std::vector<JournalEntry>& notMade,
+                                          std::vector<JournalEntry> stillOut,
                                           std::uint64_t startedAt);
 
 } // namespace tondril

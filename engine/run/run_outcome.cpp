@@ -1,5 +1,7 @@
 #include "engine/run/run_outcome.hpp"
 
+#include <algorithm>
+
 namespace tondril {
 namespace {
 
@@ -116,7 +118,7 @@ std::optional<std::string> runReport(const RunOutcome& outcome) {
         report.append(report.empty() ? "" : "\n").append(counted(count, verb.one, verb.many));
         report.append(" ").append(because(reason, verb)).append(": ").append(named);
     }
-    if (outcome.givesBack() && !outcome.keptNames.empty()) {
+    if (retryCanGiveBack(outcome)) {
         report.append("\n").append(retrySentence());
     }
     return report;
@@ -124,6 +126,14 @@ std::optional<std::string> runReport(const RunOutcome& outcome) {
 
 std::string_view retrySentence() {
     return "Once those names are free, the same undo or redo again gives back the rest.";
+}
+
+bool retryCanGiveBack(const RunOutcome& outcome) {
+    return outcome.givesBack() && std::any_of(outcome.keptNames.begin(), outcome.keptNames.end(),
+                                              [](const KeptName& name) {
+                                                  return name.reason != KeptReason::gone &&
+                                                         name.reason != KeptReason::notTheRunsFile;
+                                              });
 }
 
 std::string countSentence(RunKind kind, std::size_t moved, std::size_t kept) {

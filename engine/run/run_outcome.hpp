@@ -71,7 +71,8 @@ struct RunOutcome {
 
 // What the box after a run says: one sentence for each reason a file kept its name,
 // counting the files and naming the first few. An undo or redo always tells first how many
-// files have their names back, and after files it could not give back how to try again.
+// files have their names back, and after files it could not give back how to try again
+// when trying again can give them back.
 // Nothing after a run in which every file took its new name, nor when nothing ran.
 [[nodiscard]] std::optional<std::string> runReport(const RunOutcome& outcome);
 
@@ -80,6 +81,10 @@ struct RunOutcome {
 // 1 could not", "1 file has its new name again".
 // How to give back what an undo or redo could not.
 [[nodiscard]] std::string_view retrySentence();
+// Whether the same undo or redo again can give back a file this one could not without
+// the user putting a file back: its old name was taken, or its move failed. A file gone,
+// or another under the run's name, stays on record all the same.
+[[nodiscard]] bool retryCanGiveBack(const RunOutcome& outcome);
 [[nodiscard]] std::string countSentence(RunKind kind, std::size_t moved, std::size_t kept);
 [[nodiscard]] std::string countSentence(const RunOutcome& outcome);
 

@@ -5,30 +5,43 @@
 #include "engine/run/move_run.hpp"
 #include "engine/run/run_plan.hpp"
 
+#include <algorithm>
+
 namespace tondril {
 namespace {
 
-// The undo's own moves, last first, each of a file still under the name the run gave it.
-// Files that never moved are left out; files that are gone, and files under the name the
-// run gave that are not the file it renamed, are kept with their reason.
-std::vector<JournalEntry> movesBack(const RunJournal& journal, std::vector<KeptName>& kept) {
+// What an undo makes of a journal's entries: the moves back, last first, each of a file
+// still under the name the run gave it, with the entry it undoes; and the entries it
+// refuses, whose files are neither back nor movable now: gone, or under the name the run
+// gave is a file it did not rename. Those are kept with their reason, and stay on record
+// with the moves that fail. Files that never moved are back already.
+struct UndoPlan {
     std::vector<JournalEntry> moves;
+    std::vector<std::size_t> entryOfMove;
+    std::vector<std::size_t> refused;
+};
+
+UndoPlan planUndo(const RunJournal& journal, std::vector<KeptName>& kept) {
+    UndoPlan plan;
     RunFiles files(journal);
     RunPlanner planner([&](const std::string& name) { return files.lookup(name); });
-    for (auto entry = journal.entries.rbegin(); entry != journal.entries.rend(); ++entry) {
-        const std::optional<FileIdentity> there = planner.fileAt(entry->newName);
-        if (there == entry->file && files.isRunsFile(*entry)) {
-            (void)planner.step(entry->newName, entry->oldName);
-            moves.push_back(
-                {entry->newName, entry->oldName, entry->file, entry->link, entry->stamp});
-        } else if (planner.fileAt(entry->oldName) == entry->file) {
+    for (std::size_t index = journal.entries.size(); index-- > 0;) {
+        const JournalEntry& entry = journal.entries[index];
+        const std::optional<FileIdentity> there = planner.fileAt(entry.newName);
+        if (there == entry.file && files.isRunsFile(entry)) {
+            (void)planner.step(entry.newName, entry.oldName);
+            plan.moves.push_back(
+                {entry.newName, entry.oldName, entry.file, entry.link, entry.stamp});
+            plan.entryOfMove.push_back(index);
+        } else if (planner.fileAt(entry.oldName) == entry.file) {
             continue; // never moved
         } else {
-            kept.push_back({entry->newName, entry->oldName,
+            kept.push_back({entry.newName, entry.oldName,
                             there ? KeptReason::notTheRunsFile : KeptReason::gone});
+            plan.refused.push_back(index);
         }
     }
-    return moves;
+    return plan;
 }
 
 } // namespace
@@ -52,9 +65,10 @@ RunOutcome runUndo(RunHost& host, FileSystem& fileSystem, const std::string& sta
         return outcome;
     }
     runInFrame(host, outcome, [&] {
-        const std::vector<JournalEntry> moves = movesBack(*journal, outcome.keptNames);
+        const UndoPlan plan = planUndo(*journal, outcome.keptNames);
+        const std::vector<JournalEntry>& moves = plan.moves;
         std::vector<JournalEntry> made;
-        std::vector<JournalEntry> notMade;
+        std::vector<std::size_t> stillOut = plan.refused;
         moveAll(
             host, fileSystem, moves.size(),
             [&](std::size_t index) {
@@ -62,13 +76,22 @@ RunOutcome runUndo(RunHost& host, FileSystem& fileSystem, const std::string& sta
             },
             outcome,
             [&](std::size_t index, Failure failure) {
-                (failure == Failure::none ? made : notMade).push_back(moves[index]);
+                if (failure == Failure::none) {
+                    made.push_back(moves[index]);
+                } else {
+                    stillOut.push_back(plan.entryOfMove[index]);
+                }
             });
+        std::sort(stillOut.begin(), stillOut.end());
+        std::vector<JournalEntry> stillToGiveBack;
+        for (const std::size_t index : stillOut) {
+            stillToGiveBack.push_back(journal->entries[index]);
+        }
         // The journal undone stays until this one is in place: an undo cut short leaves
         // it, and undoing again gives back the rest. Without this one, the undo cannot be
         // redone; it has still given the names back.
         if (const Failure failure =
-                saveJournal(state, journalAfterUndo(*journal, made, notMade, startedAt));
+                saveJournal(state, journalAfterUndo(*journal, made, stillToGiveBack, startedAt));
             failure != Failure::none) {
             outcome.journalFailure = state.unwritable(failure);
         }

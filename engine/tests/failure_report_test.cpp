@@ -143,14 +143,14 @@ TEST(FailureReport, TellsWhichFilesKeptTheirNamesAndWhy) {
          "given: b → x|b" +
              retry,
          "5 files have their old names back, 2 could not"},
+        // No name to be freed would give a file gone back: no promise of a retry.
         {"an undo that gave none back",
          true,
          0,
          {gone, gone},
          "0 files have their old names back, 2 could not.\n"
          "2 files could not be given back their old names because the file was no longer "
-         "there: a.txt → 2-a.txt, a.txt → 2-a.txt" +
-             retry,
+         "there: a.txt → 2-a.txt, a.txt → 2-a.txt",
          "0 files have their old names back, 2 could not"},
     };
     for (const Case& c : cases) {

@@ -93,11 +93,14 @@ TEST_F(Undo, NeverReplacesAFileThatTookAnOldNameAndSaysSo) {
               "Once those names are free, the same undo or redo again gives back the rest.");
 }
 
-TEST_F(Undo, LeavesFilesThatAreGoneOrNoLongerTheRunsAndSaysSo) {
+// A file gone, or another under the name the run gave, is left and told; both stay on
+// record, and once they are back under those names the same undo gives them back too.
+TEST_F(Undo, LeavesFilesThatAreGoneOrNoLongerTheRunsAndKeepsThemOnRecord) {
     createFiles({"a.txt", "b.txt", "c.txt"});
     host.selectAll({"a.txt", "b.txt", "c.txt"});
     run();
-    std::filesystem::remove("1-a.txt");
+    std::filesystem::create_directory("away");
+    std::filesystem::rename("1-a.txt", "away/1-a.txt");
     // Another file under the name the run gave: not the file the run renamed.
     std::filesystem::rename("2-b.txt", "b-moved.txt");
     test::writeFile("2-b.txt", "impostor");
@@ -112,6 +115,23 @@ TEST_F(Undo, LeavesFilesThatAreGoneOrNoLongerTheRunsAndSaysSo) {
     EXPECT_FALSE(exists("b.txt"));
     EXPECT_EQ(readFile("c.txt"), "c.txt");
     EXPECT_EQ(host.statusLines, (std::vector<std::string>{" RENAME 3-c.txtto : c.txt", " DONE"}));
+    // No name to be freed would give them back: no promise of a retry.
+    ASSERT_TRUE(runReport(outcome));
+    EXPECT_EQ(runReport(outcome)->find(retrySentence()), std::string::npos);
+    EXPECT_EQ(undo().keptNames, outcome.keptNames);
+    EXPECT_FALSE(undo(JournalKind::undo).ran); // not turned round
+
+    std::filesystem::rename("away/1-a.txt", "1-a.txt");
+    std::filesystem::rename("2-b.txt", "impostor.txt");
+    std::filesystem::rename("b-moved.txt", "2-b.txt");
+    const RunOutcome again = undo();
+    EXPECT_EQ(again.moved, 2u);
+    EXPECT_TRUE(again.keptNames.empty());
+    EXPECT_EQ(readFile("a.txt"), "a.txt");
+    EXPECT_EQ(readFile("b.txt"), "b.txt");
+    // Every file is back: the journal is turned round, and redo makes the whole run again.
+    EXPECT_EQ(undo(JournalKind::undo).moved, 3u);
+    EXPECT_TRUE(exists("1-a.txt") && exists("2-b.txt") && exists("3-c.txt"));
 }
 
 // A run cut short: the files it never reached still have their names and are left alone.
