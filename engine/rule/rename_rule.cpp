@@ -1,6 +1,7 @@
 #include "engine/rule/rename_rule.hpp"
 
 #include <algorithm>
+#include <span>
 
 namespace tondril {
 namespace {
@@ -62,11 +63,10 @@ std::string concat(std::string_view a, std::string_view b, std::string_view c = 
     return result;
 }
 
-// The new name of one file; counter is the running number for this file.
+// The new name of one file; number is the running number's text for this file.
 RenameResult applyRule(const PreparedPattern& pattern, std::string_view oldName,
-                       std::int32_t counter) {
+                       std::string_view number) {
     const std::string_view literal = pattern.literal;
-    const std::string number = std::to_string(counter);
     switch (pattern.form) {
     case RenameForm::A:
         return {insertBeforeFirstDot(oldName, literal), false};
@@ -103,10 +103,59 @@ bool numbers(RenameForm form) {
     return form != RenameForm::A && form != RenameForm::B;
 }
 
+// The digits the run's numbers are written with at least.
+std::size_t digitsOfRun(const PreparedPattern& pattern, std::int32_t startNumber) {
+    if (pattern.options.digits != digitsOfLargest) {
+        return static_cast<std::size_t>(std::max(pattern.options.digits, 1));
+    }
+    const std::int64_t largest =
+        std::int64_t{startNumber} +
+        static_cast<std::int64_t>(std::max<std::size_t>(pattern.lineCount, 1)) - 1;
+    return std::to_string(largest).size();
+}
+
+std::string numberText(std::int32_t counter, std::size_t digits) {
+    std::string text = std::to_string(counter);
+    if (text.size() < digits) {
+        text.insert(0, digits - text.size(), '0');
+    }
+    return text;
+}
+
+// Every occurrence of find, left to right, none overlapping the one before.
+std::string replacedIn(std::string_view name, std::string_view find, std::string_view with) {
+    std::string result;
+    std::size_t from = 0;
+    for (std::size_t at = name.find(find); at != std::string_view::npos;
+         at = name.find(find, from)) {
+        result.append(name.substr(from, at - from)).append(with);
+        from = at + find.size();
+    }
+    return result.append(name.substr(from));
+}
+
+// ASCII's letters only, so that no locale changes them (a Turkish I stays an I's pair).
+void spellExtension(std::string& name, ExtensionCase extensionCase) {
+    const std::size_t dot = name.rfind('.');
+    if (extensionCase == ExtensionCase::keep || dot == std::string::npos) {
+        return;
+    }
+    for (char& c : std::span(name).subspan(dot)) {
+        if (extensionCase == ExtensionCase::lower && c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        } else if (extensionCase == ExtensionCase::upper && c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+}
+
 } // namespace
 
-PreparedPattern preparePattern(std::string_view pattern) {
+PreparedPattern preparePattern(std::string_view pattern, const NameOptions& options,
+                               std::size_t lineCount) {
     PreparedPattern prepared;
+    prepared.options = options;
+    prepared.lineCount = lineCount;
     prepared.cleaned.assign(pattern);
     std::replace_if(prepared.cleaned.begin(), prepared.cleaned.end(), isCleaned, ' ');
     std::remove_copy_if(prepared.cleaned.begin(), prepared.cleaned.end(),
@@ -122,7 +171,15 @@ RenameResult nameOfLine(const PreparedPattern& pattern, std::int32_t startNumber
                         std::string_view oldName) {
     const std::int32_t counter =
         numbers(pattern.form) ? startNumber + static_cast<std::int32_t>(index) : startNumber;
-    return applyRule(pattern, oldName, counter);
+    const NameOptions& options = pattern.options;
+    const std::string replaced = options.find.empty()
+                                     ? std::string()
+                                     : replacedIn(oldName, options.find, options.replaceWith);
+    RenameResult result =
+        applyRule(pattern, options.find.empty() ? oldName : std::string_view(replaced),
+                  numberText(counter, digitsOfRun(pattern, startNumber)));
+    spellExtension(result.newName, options.extensionCase);
+    return result;
 }
 
 } // namespace tondril

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/rule/name_options.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,13 +29,15 @@ enum class RenameForm {
     M, // # first, * later: number, text, old name, as in `#-*` (1-a.txt)
 };
 
-// A rename pattern made ready once per run.
+// A rename pattern made ready once per run, with the run's choices and its number of lines.
 struct PreparedPattern {
     std::string cleaned;         // the pattern with . ; , : / \ (and NUL) turned into spaces
     std::string literal;         // the cleaned pattern without any "#" or "*"
     std::size_t numberPlace = 0; // 1-based place of the first "#", 0 when there is none
     std::size_t namePlace = 0;   // 1-based place of the first "*", 0 when there is none
     RenameForm form = RenameForm::B;
+    NameOptions options;
+    std::size_t lineCount = 1; // the lines the run names: its largest number is the last's
 };
 
 struct RenameResult {
@@ -41,11 +45,14 @@ struct RenameResult {
     bool counterAdvances = false;
 };
 
-[[nodiscard]] PreparedPattern preparePattern(std::string_view pattern);
+[[nodiscard]] PreparedPattern preparePattern(std::string_view pattern,
+                                             const NameOptions& options = {},
+                                             std::size_t lineCount = 1);
 
 // What a run calls the line at place index among its selected lines (0 the first), and
 // whether the counter moves on after it. The running number of a numbering pattern is
 // startNumber + index: every line moves the counter on, whatever becomes of its move.
+// The text to find is replaced in the old name first; the extension's case is set last.
 [[nodiscard]] RenameResult nameOfLine(const PreparedPattern& pattern, std::int32_t startNumber,
                                       std::size_t index, std::string_view oldName);
 

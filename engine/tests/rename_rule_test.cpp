@@ -139,6 +139,83 @@ TEST(RenameRule, PreparesCleanedPatternAndLiteralPart) {
     EXPECT_EQ(prepared.namePlace, 5u);
 }
 
+// The choices beyond the pattern, each alone and together; lineCount lines from start,
+// the line at index named.
+TEST(RenameRule, AppliesTheChoicesBeyondThePattern) {
+    struct OptionCase {
+        const char* pattern;
+        NameOptions options;
+        std::int32_t start;
+        std::size_t index;
+        std::size_t lineCount;
+        const char* oldName;
+        const char* newName;
+    };
+    const NameOptions lower{.extensionCase = ExtensionCase::lower};
+    const OptionCase cases[] = {
+        // As many digits as the largest number: 203 lines from 1, 23 from 98.
+        {"Trip-#", {.digits = digitsOfLargest}, 1, 0, 203, "a.jpg", "Trip-001.jpg"},
+        {"Trip-#", {.digits = digitsOfLargest}, 1, 202, 203, "a.jpg", "Trip-203.jpg"},
+        {"Trip-#", {.digits = digitsOfLargest}, 98, 0, 23, "a.jpg", "Trip-098.jpg"},
+        {"Trip-#", {.digits = digitsOfLargest}, 98, 22, 23, "a.jpg", "Trip-120.jpg"},
+        {"Trip-#", {.digits = digitsOfLargest}, 1, 0, 9, "a.jpg", "Trip-1.jpg"},
+        {"Trip-#", {.digits = digitsOfLargest}, 999999, 1, 2, "a.jpg", "Trip-1000000.jpg"},
+        // A fixed count; a number that needs more is written whole.
+        {"#", {.digits = 4}, 7, 0, 1, "a.jpg", "0007.jpg"},
+        {"#", {.digits = 2}, 123, 0, 1, "a.jpg", "123.jpg"},
+        {"*#", {.digits = 6}, 7, 0, 1, "README", "000007README"},
+        // Digits change no form without a number.
+        {"*ab", {.digits = 6}, 7, 0, 1, "a.jpg", "aab.jpg"},
+        // The extension from the last dot, in ASCII's letters only.
+        {"#", lower, 1, 0, 1, "IMG_0001.JPG", "1.jpg"},
+        {"*", lower, 1, 0, 1, "A.TAR.GZ", "A.TAR.gz"},
+        {"*", {.extensionCase = ExtensionCase::upper}, 1, 0, 1, "a.tar.gz", "a.tar.GZ"},
+        {"*", {.extensionCase = ExtensionCase::upper}, 1, 0, 1, "README", "README"},
+        {"*", {.extensionCase = ExtensionCase::upper}, 1, 0, 1, ".profile", ".PROFILE"},
+        {"*", lower, 1, 0, 1, "x.\xc3\x89PS", "x.\xc3\x89ps"},
+        // Every occurrence, case counted, in the old name before the pattern places it.
+        {"*", {.find = "IMG_", .replaceWith = ""}, 1, 0, 1, "IMG_0001.JPG", "0001.JPG"},
+        {"#-*", {.find = "IMG_", .replaceWith = ""}, 1, 0, 1, "IMG_0001.JPG", "1-0001.JPG"},
+        {"*", {.find = "img_", .replaceWith = ""}, 1, 0, 1, "IMG_0001.JPG", "IMG_0001.JPG"},
+        {"*", {.find = "aa", .replaceWith = "b"}, 1, 0, 1, "aaaaa", "bba"},
+        {"*", {.find = "a", .replaceWith = "aa"}, 1, 0, 1, "aba", "aabaa"},
+        {"*", {.find = " ", .replaceWith = "_"}, 1, 0, 1, "a b c.txt", "a_b_c.txt"},
+        // A replacement may bring the dot that the extension starts from.
+        {"*",
+         {.extensionCase = ExtensionCase::upper, .find = "_", .replaceWith = "."},
+         1,
+         0,
+         1,
+         "a_b",
+         "a.B"},
+        // The form's extension is the replaced name's.
+        {"#", {.find = ".JPG", .replaceWith = ".jpeg"}, 1, 0, 1, "a.JPG", "1.jpeg"},
+        // A replacement that leaves no name.
+        {"*", {.find = "IMG", .replaceWith = ""}, 1, 0, 1, "IMG", ""},
+        {"*", {.find = "x", .replaceWith = "."}, 1, 0, 1, "xx", ".."},
+        // All at once.
+        {"#-*",
+         {.digits = digitsOfLargest, .extensionCase = ExtensionCase::lower, .find = "IMG_"},
+         9,
+         1,
+         12,
+         "IMG_0001.JPG",
+         "10-0001.jpg"},
+    };
+    for (const OptionCase& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " on " + c.oldName);
+        const PreparedPattern pattern = preparePattern(c.pattern, c.options, c.lineCount);
+        EXPECT_EQ(nameOfLine(pattern, c.start, c.index, c.oldName).newName, c.newName);
+    }
+}
+
+TEST(RenameRule, NoNameHoldsASlashOrNul) {
+    EXPECT_TRUE(fitsInName("IMG_ .x"));
+    EXPECT_TRUE(fitsInName(""));
+    EXPECT_FALSE(fitsInName("a/b"));
+    EXPECT_FALSE(fitsInName(std::string("a\0b", 3)));
+}
+
 TEST(RenameRule, NeverPutsNulIntoAName) {
     const std::string pattern("a\0#", 3);
     EXPECT_EQ(nameOfLine(preparePattern(pattern), 7, 0, "photo.jpg").newName, "a 7.jpg");
