@@ -203,6 +203,9 @@ int main(int argc, char* argv[]) {
     if (argc == 3 && std::string(argv[1]) == "raw-list") {
         return rawList(argv[2]) > 0 ? 0 : 1;
     }
+    if (argc == 3 && std::string(argv[1]) == "keyed-list") {
+        return keyedList(argv[2]) > 0 ? 0 : 1;
+    }
     if (argc == 3 && std::string(argv[1]) == "raw-rename") {
         return rawListAndRename(argv[2]) > 0 ? 0 : 1;
     }
@@ -214,7 +217,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr,
                      "usage: tondril_bench ROOT run|backup|list|peak-run|peak-list|fixture N "
                      "[MiB]\n       tondril_bench ROOT command-line N TONDRIL\n"
-                     "       tondril_bench raw-list|raw-rename FOLDER\n");
+                     "       tondril_bench raw-list|keyed-list|raw-rename FOLDER\n");
         return 2;
     }
     const std::string root = arguments[1].toStdString();

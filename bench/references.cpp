@@ -6,14 +6,35 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <numeric>
 #include <spawn.h>
 #include <stdexcept>
+#include <string_view>
 #include <sys/wait.h>
+#include <unicode/ucol.h>
+#include <unicode/ustring.h>
 #include <unistd.h>
 
 extern char** environ;
 
 namespace tondril::bench {
+
+long peakKiB() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) {
+        return 0;
+    }
+    char line[256];
+    long peak = 0;
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::sscanf(line, "VmHWM: %ld", &peak) == 1) {
+            break;
+        }
+    }
+    std::fclose(status);
+    return peak;
+}
 
 void rawRenameLoop(const std::vector<std::string>& names) {
     int number = 1;
@@ -111,6 +132,61 @@ std::size_t rawList(const std::string& folder) {
     std::sort(keys.begin(), keys.end(),
               [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
     return keys.size();
+}
+
+std::size_t keyedList(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return 0;
+    }
+    constexpr std::size_t bufferSize = std::size_t{1} << 20;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(bufferSize);
+    std::string names;
+    std::vector<std::uint32_t> ends;
+    for (ssize_t read = 0; (read = ::getdents64(fd, buffer.get(), bufferSize)) > 0;) {
+        for (ssize_t offset = 0; offset < read;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer.get() + offset);
+            offset += entry->d_reclen;
+            if (entry->d_type == DT_REG && entry->d_name[0] != '.') {
+                names.append(entry->d_name);
+                ends.push_back(static_cast<std::uint32_t>(names.size()));
+            }
+        }
+    }
+    ::close(fd);
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator* collator = ucol_open(QLocale::system().bcp47Name().toLatin1().constData(), &status);
+    ucol_setAttribute(collator, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
+    ucol_setAttribute(collator, UCOL_STRENGTH, UCOL_SECONDARY, &status);
+    ucol_setAttribute(collator, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
+    std::string keys;
+    std::vector<std::uint32_t> keyEnds;
+    keyEnds.reserve(ends.size());
+    std::vector<UChar> text(1024);
+    std::vector<std::uint8_t> key(1024);
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        const std::uint32_t begin = i == 0 ? 0 : ends[i - 1];
+        std::int32_t length = 0;
+        status = U_ZERO_ERROR;
+        u_strFromUTF8(text.data(), static_cast<std::int32_t>(text.size()), &length,
+                      names.data() + begin, static_cast<std::int32_t>(ends[i] - begin), &status);
+        const std::int32_t size = ucol_getSortKey(collator, text.data(), length, key.data(),
+                                                  static_cast<std::int32_t>(key.size()));
+        keys.append(reinterpret_cast<const char*>(key.data()),
+                    static_cast<std::size_t>(std::max(size - 1, 0)));
+        keyEnds.push_back(static_cast<std::uint32_t>(keys.size()));
+    }
+    ucol_close(collator);
+    const auto keyOf = [&](std::uint32_t i) {
+        const std::uint32_t begin = i == 0 ? 0 : keyEnds[i - 1];
+        return std::string_view(keys).substr(begin, keyEnds[i] - begin);
+    };
+    std::vector<std::uint32_t> order(ends.size());
+    std::iota(order.begin(), order.end(), std::uint32_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return keyOf(a) < keyOf(b); });
+    std::fprintf(stderr, "%ld\n", peakKiB());
+    return order.size();
 }
 
 void systemCopy(const std::string& folder, const std::vector<std::string>& names,

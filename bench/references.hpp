@@ -21,6 +21,15 @@ bool runProgram(std::vector<std::string> arguments);
 // user's locale, case ignored.
 [[nodiscard]] std::size_t rawList(const std::string& folder);
 
+// The small lister a window's list is held against: getdents64 with a 1 MiB buffer, the
+// regular files by d_type, sorted by ICU sort keys of the user's locale set up as the file
+// list sets them up (case ignored). Prints its peak memory in KiB to stderr; gives how many
+// files it listed.
+[[nodiscard]] std::size_t keyedList(const std::string& folder);
+
+// Peak resident memory of this process so far, in KiB.
+[[nodiscard]] long peakKiB();
+
 // The system's cp of the files into a new folder.
 void systemCopy(const std::string& folder, const std::vector<std::string>& names,
                 const std::string& target);

@@ -1,10 +1,15 @@
 // Starts either the Tondril window or an empty main window and ends at its first paint,
-// so that bench/run can time start-up to the first painted window as whole processes.
+// so that bench/run can time start-up to the first painted window as whole processes;
+// with "full", the Tondril window ends once its lists are full instead. At its end it
+// prints its peak memory in KiB to stderr.
+#include "app/lists/folder_reader.hpp"
 #include "app/window/main_window.hpp"
+#include "bench/references.hpp"
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QTimer>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -28,15 +33,26 @@ private:
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tondril"));
+    const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray("window");
     FirstPaint firstPaint;
-    application.installEventFilter(&firstPaint);
+    if (mode != "full") {
+        application.installEventFilter(&firstPaint);
+    }
     std::unique_ptr<QMainWindow> window;
-    if (argc > 1 && QByteArray(argv[1]) == "empty") {
+    if (mode == "empty") {
         window = std::make_unique<QMainWindow>();
         window->resize(421, 416);
     } else {
         window = std::make_unique<tondril::MainWindow>(QString());
+        const auto* reader = window->findChild<tondril::FolderReader*>("FolderReader");
+        QObject::connect(reader, &tondril::FolderReader::readingChanged, qApp, [](bool reading) {
+            if (!reading) {
+                QTimer::singleShot(0, qApp, &QCoreApplication::quit); // once the lines show
+            }
+        });
     }
     window->show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    std::fprintf(stderr, "%ld\n", tondril::bench::peakKiB());
+    return status;
 }
