@@ -100,29 +100,28 @@ XML
     HOME="$home" openbox "${config[@]}" >"$home/openbox.log" 2>&1 &
     # shellcheck disable=SC2034 # for the caller, who ends it
     wm=$!
-    # Ready once the root names a check window that exists: a window manager that has just
-    # ended may leave its stale name behind.
-    local _ check
-    for _ in $(seq 300); do
-        check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
-        [ -n "$check" ] && xprop -id "$check" _NET_WM_NAME 2>/dev/null | grep -q Openbox && return 0
-        sleep 0.1
-    done
+    wait_until 30 openbox_ready && return 0
     echo "openbox did not start:" >&2
     cat "$home/openbox.log" >&2
     return 1
+}
+# Ready once the root names a check window that exists: a window manager that has just
+# ended may leave its stale name behind.
+openbox_ready() {
+    local check
+    check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
+    [ -n "$check" ] && xprop -id "$check" _NET_WM_NAME 2>/dev/null | grep -q Openbox
 }
 
 # Prints the frame extents of a window once the window manager has framed it: left,
 # right, top, bottom.
 frame_extents() { # WINDOW
-    local frame _
-    for _ in $(seq 300); do
-        frame=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ' ')
-        [ -n "$frame" ] && { echo "$frame"; return 0; }
-        sleep 0.1
-    done
-    return 1
+    wait_until 30 framed "$1"
+}
+framed() { # WINDOW
+    local frame
+    frame=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ' ')
+    [ -n "$frame" ] && echo "$frame"
 }
 
 # Prints where a window's client area stands and how large it is: x, y, width, height.
