@@ -1,6 +1,5 @@
 #include "app/cli/command_line.hpp"
 #include "app/cli/command_line_run.hpp"
-#include "app/lists/volume_probe.hpp"
 #include "app/shared/error_box.hpp"
 #include "app/shared/large_blocks.hpp"
 #include "app/tondril_config.hpp"
@@ -18,11 +17,9 @@
 #include <QIcon>
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -60,28 +57,17 @@ QIcon windowIcon() {
     return QIcon::fromTheme(QStringLiteral("tondril"), bundled);
 }
 
-// Enters a folder as a chosen drive's folder is entered: only once its volume has answered
-// in time, so that a volume that has stopped answering cannot keep the window from opening.
-tondril::Failure enter(tondril::FileSystem& fileSystem, const std::string& folder) {
-    if (!tondril::answersWithin(folder, tondril::volumeAnswerLimit)) {
-        return tondril::failureFromErrno(ETIMEDOUT);
-    }
-    return fileSystem.setCurrentFolder(folder);
-}
-
 // Makes the folder the window starts in the current one: the folder given, or else the
 // current one. When that cannot be entered, a folder given leaves the current one as it
 // was; one whose volume does not answer, or a current folder that cannot be entered, gives
 // way to the home folder (or the root, when that does not answer either). Gives the text
-// of the box that names the folder that could not be entered.
-std::optional<std::string> enterStartFolder(const std::optional<std::string>& given) {
-    std::string unentered = given.value_or(std::string());
-    if (!given) {
-        std::error_code unknown; // the kernel keeps the path: asking for it asks no volume
-        unentered = std::filesystem::current_path(unknown).string();
-    }
-    tondril::PosixFileSystem fileSystem;
-    const tondril::Failure failure = enter(fileSystem, given ? *given : ".");
+// of the box that names the folder that could not be entered. Each folder is entered only
+// once its volume has answered, so that one that has stopped answering cannot keep the
+// window from opening.
+std::optional<std::string> enterStartFolder(tondril::FileSystem& fileSystem,
+                                            const std::optional<std::string>& given) {
+    const std::string unentered = given ? *given : fileSystem.currentFolderPath();
+    const tondril::Failure failure = enterAnswering(fileSystem, given ? *given : ".");
     if (failure == tondril::Failure::none) {
         return std::nullopt;
     }
@@ -92,7 +78,7 @@ std::optional<std::string> enterStartFolder(const std::optional<std::string>& gi
     instead.push_back(QFile::encodeName(QDir::homePath()).toStdString());
     instead.emplace_back("/");
     for (const std::string& folder : instead) {
-        if (enter(fileSystem, folder) == tondril::Failure::none) {
+        if (enterAnswering(fileSystem, folder) == tondril::Failure::none) {
             break;
         }
     }
@@ -109,13 +95,16 @@ int main(int argc, char* argv[]) {
     if (commandLine.exitStatus) {
         return *commandLine.exitStatus;
     }
+    // The one file system of the program: every part reaches files through it.
+    tondril::PosixFileSystem fileSystem;
     if (commandLine.call) {
-        return tondril::runCommandLine(*commandLine.call);
+        return tondril::runCommandLine(*commandLine.call, fileSystem);
     }
     if (!mayHaveDisplay()) {
         reportNoDisplay();
     }
-    const std::unique_ptr<QTemporaryDir> standInHome = tondril::standInForSilentHomeFolders();
+    const std::unique_ptr<QTemporaryDir> standInHome =
+        tondril::standInForSilentHomeFolders(fileSystem);
     toolkitHandler = qInstallMessageHandler(startupMessages);
     QApplication application(argc, argv);
     starting = false;
@@ -123,8 +112,8 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QString::fromUtf8(tondril::config::desktopEntry));
     QApplication::setWindowIcon(windowIcon());
 
-    const std::optional<std::string> unentered = enterStartFolder(commandLine.folder);
-    tondril::MainWindow window(QString::fromUtf8(tondril::config::helpFile));
+    const std::optional<std::string> unentered = enterStartFolder(fileSystem, commandLine.folder);
+    tondril::MainWindow window(fileSystem, QString::fromUtf8(tondril::config::helpFile));
     window.setWindowIconText(QCoreApplication::applicationName());
     window.show();
     if (unentered) {

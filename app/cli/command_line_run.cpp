@@ -6,7 +6,6 @@
 #include "app/shared/locale_time_settings.hpp"
 #include "app/shared/state_folder_path.hpp"
 #include "engine/fs/file_listing.hpp"
-#include "engine/fs/posix_file_system.hpp"
 #include "engine/rule/rename_rule.hpp"
 #include "engine/run/backup.hpp"
 #include "engine/run/failure_report.hpp"
@@ -129,7 +128,7 @@ private:
 int printDryRun(FileSystem& fileSystem, const NameList& lines, const CommandLineCall& call) {
     const PreparedPattern pattern = preparePattern(call.pattern);
     const FolderFacts folder = FolderFacts::ofCurrentFolder(fileSystem);
-    RunForecast forecast(folder, pattern, call.startNumber);
+    RunForecast forecast(fileSystem, folder, pattern, call.startNumber);
     RunLines out(0);
     for (std::size_t row = 0; row < lines.size(); ++row) {
         const std::string_view oldName = lines[row];
@@ -211,8 +210,7 @@ int renameRun(const NameList& lines, const CommandLineCall& call, FileSystem& fi
     return backupFailed || out.kept() > 0 || journal ? 1 : 0;
 }
 
-int runCall(const CommandLineCall& call) {
-    PosixFileSystem fileSystem;
+int runCall(const CommandLineCall& call, FileSystem& fileSystem) {
     const std::string where = call.folder ? shellQuoted(*call.folder) : "the current folder";
     if (call.folder) {
         if (const Failure failure = fileSystem.setCurrentFolder(*call.folder);
@@ -240,13 +238,13 @@ int runCall(const CommandLineCall& call) {
 
 } // namespace
 
-int runCommandLine(const CommandLineCall& call) {
+int runCommandLine(const CommandLineCall& call, FileSystem& fileSystem) {
     // Names are quoted as printable in the user's locale, failures told in its language.
     std::setlocale(LC_ALL, "");
     // A reader that goes away (| head) must not end the run half-way; what could not be
     // written is told by the exit status.
     std::signal(SIGPIPE, SIG_IGN);
-    const int status = runCall(call);
+    const int status = runCall(call, fileSystem);
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         printMessage("the lines of the files could not all be written to standard output");
         return 1;

@@ -2,7 +2,6 @@
 
 #include "app/lists/drive_icons.hpp"
 #include "app/lists/folder_list_box.hpp"
-#include "app/lists/volume_probe.hpp"
 
 #include <cerrno>
 #include <cstdlib>
@@ -20,8 +19,9 @@ bool holds(const std::string& mountPath, const std::string& folder) {
 
 } // namespace
 
-DriveComboBox::DriveComboBox(FolderListBox& folders, std::vector<Drive> drives, QWidget* parent)
-    : QComboBox(parent), folders_(folders), drives_(std::move(drives)) {
+DriveComboBox::DriveComboBox(FileSystem& fileSystem, FolderListBox& folders,
+                             std::vector<Drive> drives, QWidget* parent)
+    : QComboBox(parent), fileSystem_(fileSystem), folders_(folders), drives_(std::move(drives)) {
     setEditable(false);
     std::map<DriveKind, QIcon> icons;
     for (const Drive& drive : drives_) {
@@ -55,8 +55,8 @@ void DriveComboBox::chooseDrive(int index) {
     const std::string& mountPath = drives_[static_cast<std::size_t>(index)].mountPath;
     // On failure the folder list stays where it was; this list keeps the chosen drive.
     const std::string& folder = folderOfDrive_[mountPath];
-    if (!answersWithin(folder, volumeAnswerLimit)) {
-        Q_EMIT failed(failureFromErrno(ETIMEDOUT));
+    if (const Failure silent = answerOf(fileSystem_, folder); silent != Failure::none) {
+        Q_EMIT failed(silent);
         return;
     }
     folders_.openFolder(mountPath, folder);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/lists/drives.hpp"
-#include "engine/fs/failure.hpp"
+#include "engine/fs/file_system.hpp"
 
 #include <QComboBox>
 #include <map>
@@ -18,7 +18,8 @@ class DriveComboBox : public QComboBox {
     Q_OBJECT
 
 public:
-    DriveComboBox(FolderListBox& folders, std::vector<Drive> drives, QWidget* parent = nullptr);
+    DriveComboBox(FileSystem& fileSystem, FolderListBox& folders, std::vector<Drive> drives,
+                  QWidget* parent = nullptr);
 
     // Selects the drive that holds the folder and shows the folder in the folder list.
     void openFolder(const std::string& folder);
@@ -32,6 +33,7 @@ private:
     void rememberFolder(const std::string& folder);
     [[nodiscard]] int driveIndexOf(const std::string& folder) const;
 
+    FileSystem& fileSystem_;
     FolderListBox& folders_;
     std::vector<Drive> drives_;
     std::map<std::string, std::string> folderOfDrive_;

@@ -1,6 +1,5 @@
 #include "app/lists/folder_reader.hpp"
 
-#include "app/lists/volume_probe.hpp"
 #include "app/shared/locale_order.hpp"
 #include "engine/fs/file_listing.hpp"
 

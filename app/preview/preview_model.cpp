@@ -14,8 +14,9 @@ constexpr int foreseenAhead = 256;
 
 } // namespace
 
-PreviewModel::PreviewModel(std::function<RunRequest()> request, QObject* parent)
-    : QAbstractTableModel(parent), read_(std::move(request)) {
+PreviewModel::PreviewModel(FileSystem& fileSystem, std::function<RunRequest()> request,
+                           QObject* parent)
+    : QAbstractTableModel(parent), fileSystem_(fileSystem), read_(std::move(request)) {
     refresh();
 }
 
@@ -53,7 +54,7 @@ void PreviewModel::foreseeUpTo(int row) const {
         folder_ = FolderFacts::ofCurrentFolder(fileSystem_);
     }
     if (!forecast_) {
-        forecast_.emplace(*folder_, pattern_, request_.startNumber);
+        forecast_.emplace(fileSystem_, *folder_, pattern_, request_.startNumber);
     }
     const int end = std::min(rowCount(), row + foreseenAhead);
     for (auto next = static_cast<int>(foreseen_.size()); next < end; ++next) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/fs/posix_file_system.hpp"
+#include "engine/fs/file_system.hpp"
 #include "engine/rule/rename_rule.hpp"
 #include "engine/run/run_forecast.hpp"
 #include "engine/run/run_request.hpp"
@@ -26,7 +26,9 @@ public:
     enum Column { oldNameColumn, newNameColumn, noteColumn, columnCount_ };
 
     // request reads what a run would read of the window.
-    explicit PreviewModel(std::function<RunRequest()> request, QObject* parent = nullptr);
+    // The file system outlives the model; the folder is read through it.
+    PreviewModel(FileSystem& fileSystem, std::function<RunRequest()> request,
+                 QObject* parent = nullptr);
 
     // Reads the selection, the pattern and the start number again.
     void refresh();
@@ -55,11 +57,11 @@ private:
     };
     [[nodiscard]] Mark foreseen(int row) const;
 
+    FileSystem& fileSystem_;
     std::function<RunRequest()> read_;
     RunRequest request_;
     int rows_ = 0; // none when no run would start
     PreparedPattern pattern_;
-    mutable PosixFileSystem fileSystem_;
     // The folder as the forecast reads it, once for each set of lines.
     mutable std::optional<FolderFacts> folder_;
     // What the run would do to the rows foreseen so far, and the state of the names then.

@@ -31,9 +31,10 @@ QString countLine(int selected, int kept) {
 
 } // namespace
 
-PreviewWindow::PreviewWindow(std::function<RunRequest()> request, QWidget* parent)
-    : QWidget(parent, Qt::Window), model_(std::move(request)), table_(new QTableView(this)),
-      rows_(model_, *table_), count_(new QLabel(this)),
+PreviewWindow::PreviewWindow(FileSystem& fileSystem, std::function<RunRequest()> request,
+                             QWidget* parent)
+    : QWidget(parent, Qt::Window), model_(fileSystem, std::move(request)),
+      table_(new QTableView(this)), rows_(model_, *table_), count_(new QLabel(this)),
       keptOnly_(new QCheckBox(QStringLiteral("Only files that keep their names"), this)) {
     setObjectName(QStringLiteral("PreviewWindow"));
     setWindowTitle(QStringLiteral("Tondril - Preview"));

@@ -24,7 +24,7 @@ class PreviewWindow : public QWidget {
 
 public:
     // request reads what a run would read of the window.
-    PreviewWindow(std::function<RunRequest()> request, QWidget* parent);
+    PreviewWindow(FileSystem& fileSystem, std::function<RunRequest()> request, QWidget* parent);
 
     // The controls whose changes change the preview.
     void follow(const QLineEdit* pattern, const QAbstractSlider* startNumber,

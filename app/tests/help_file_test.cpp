@@ -1,6 +1,7 @@
 // What users read names everything they can choose: every entry of the Edit menu with its
 // key, and every option of the command line, in the help file and in the manual page.
 #include "app/window/edit_menu.hpp"
+#include "engine/fs/posix_file_system.hpp"
 
 #include <QAction>
 #include <QApplication>
@@ -45,7 +46,8 @@ void HelpFileTest::addDocuments() {
 
 void HelpFileTest::namesEveryEntryOfTheEditMenu_data() {
     addDocuments();
-    const tondril::EditMenu menu(std::string(), nullptr);
+    tondril::PosixFileSystem fileSystem;
+    const tondril::EditMenu menu(fileSystem, std::string(), nullptr);
     for (const QAction* action : menu.actions()) {
         if (action->isSeparator()) {
             continue;

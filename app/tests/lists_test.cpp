@@ -253,8 +253,9 @@ void ListsTest::driveKeepsItsLastFolderAndAFailedChangeStays() {
     const auto fixed = [](std::string path) {
         return tondril::Drive{std::move(path), tondril::DriveKind::fixed, {}};
     };
-    tondril::DriveComboBox drives(folders, {fixed(first.path().toStdString()),
-                                            fixed(second.path().toStdString()), fixed(missing)});
+    tondril::DriveComboBox drives(
+        fileSystem, folders,
+        {fixed(first.path().toStdString()), fixed(second.path().toStdString()), fixed(missing)});
     drives.openFolder(first.path().toStdString());
     // The lists say what failed; the window that holds them shows it.
     QStringList told;
@@ -301,7 +302,8 @@ void ListsTest::theWindowShowsBeforeTheReadAndNothingRunsUntilItEnds() {
     }
     QDir(folder.path()).mkdir("sub");
     QDir::setCurrent(folder.path());
-    tondril::MainWindow form{QString()};
+    tondril::PosixFileSystem fileSystem;
+    tondril::MainWindow form{fileSystem, QString()};
     form.show();
     const auto* reader = form.findChild<tondril::FolderReader*>("FolderReader");
     auto* files = form.findChild<tondril::FileListBox*>("FileListBox1");

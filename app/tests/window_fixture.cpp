@@ -4,12 +4,13 @@
 #include <QFile>
 #include <QTest>
 
-WindowFixture::WindowFixture(const QStringList& files) {
+WindowFixture::WindowFixture(const QStringList& files, tondril::FileSystem* fileSystem) {
     for (const QString& name : files) {
         writeFile(folder_.filePath(name), name.toUtf8());
     }
     QDir::setCurrent(folder_.path());
-    form_ = std::make_unique<tondril::MainWindow>(QStringLiteral(TONDRIL_TEST_HELP_FILE));
+    form_ = std::make_unique<tondril::MainWindow>(fileSystem != nullptr ? *fileSystem : posix_,
+                                                  QStringLiteral(TONDRIL_TEST_HELP_FILE));
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     waitForLists();

@@ -6,6 +6,7 @@
 #include "app/lists/folder_reader.hpp"
 #include "app/window/main_window.hpp"
 #include "app/window/start_number_scroll_bar.hpp"
+#include "engine/fs/posix_file_system.hpp"
 
 #include <QAction>
 #include <QCheckBox>
@@ -19,10 +20,12 @@
 #include <memory>
 
 // A fresh folder with the given files, made the current folder, and the window opened
-// in it as the program opens it, its lists full.
+// in it as the program opens it, its lists full; on the real file system, or on the one
+// given, which outlives the fixture.
 class WindowFixture {
 public:
-    explicit WindowFixture(const QStringList& files = {});
+    explicit WindowFixture(const QStringList& files = {},
+                           tondril::FileSystem* fileSystem = nullptr);
     ~WindowFixture();
 
     // Waits until the lists are full: the folder opened last or the mask typed last is read.
@@ -86,6 +89,7 @@ public:
 
 private:
     QTemporaryDir folder_;
+    tondril::PosixFileSystem posix_;
     std::unique_ptr<tondril::MainWindow> form_;
 };
 

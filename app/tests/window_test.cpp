@@ -8,6 +8,7 @@
 #include "app/tests/window_fixture.hpp"
 #include "app/window/help_viewer.hpp"
 #include "app/window/start_number_scroll_bar.hpp"
+#include "engine/fs/posix_file_system.hpp"
 
 #include <QCheckBox>
 #include <QDir>
@@ -401,7 +402,8 @@ void WindowTest::helpShowsTheMainTopic() {
 void WindowTest::helpReportsAMissingFileInItsOwnWindow() {
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());
-    tondril::MainWindow form(folder.filePath("missing.hlp"));
+    tondril::PosixFileSystem fileSystem;
+    tondril::MainWindow form(fileSystem, folder.filePath("missing.hlp"));
     ModalBoxCloser boxes;
     form.findChild<QAction*>("Instruction1")->trigger(); // a window of its own, no fixture
     QVERIFY(form.helpViewer()->isVisible());

@@ -1,6 +1,5 @@
 #include "app/window/answering_home.hpp"
 
-#include "app/lists/volume_probe.hpp"
 #include "app/shared/state_folder_path.hpp"
 
 #include <QByteArray>
@@ -10,7 +9,7 @@
 
 namespace tondril {
 
-std::unique_ptr<QTemporaryDir> standInForSilentHomeFolders() {
+std::unique_ptr<QTemporaryDir> standInForSilentHomeFolders(FileSystem& fileSystem) {
     // HOME first: when it does not answer, the others, which mostly lie in it, are not asked.
     static constexpr std::array folders = {"HOME",          "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
                                            "XDG_DATA_HOME", "XDG_STATE_HOME",  "XDG_RUNTIME_DIR"};
@@ -21,7 +20,7 @@ std::unique_ptr<QTemporaryDir> standInForSilentHomeFolders() {
         if (folder == nullptr || folder[0] != '/') {
             continue;
         }
-        if (!homeSilent && answersWithin(folder, volumeAnswerLimit)) {
+        if (!homeSilent && fileSystem.answersWithin(folder, volumeAnswerLimit)) {
             continue;
         }
         homeSilent = homeSilent || std::string_view(variable) == "HOME";

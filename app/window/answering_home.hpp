@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/fs/file_system.hpp"
+
 #include <QTemporaryDir>
 #include <memory>
 
@@ -11,7 +13,7 @@ namespace tondril {
 // opening. Each that does not answer in time is replaced, for this session, by a private
 // temporary folder, and no journal is kept (it would not outlive the session), so undo is
 // off. Gives that folder, removed with its content when it goes; null when all answered.
-[[nodiscard]] std::unique_ptr<QTemporaryDir> standInForSilentHomeFolders();
+[[nodiscard]] std::unique_ptr<QTemporaryDir> standInForSilentHomeFolders(FileSystem& fileSystem);
 
 // What the window tells the user when the home folder did not answer.
 inline constexpr const char* silentHomeText =

@@ -5,8 +5,9 @@
 
 namespace tondril {
 
-EditMenu::EditMenu(std::string stateFolder, QWidget* parent)
-    : QMenu(QStringLiteral("&Edit"), parent), stateFolder_(std::move(stateFolder)) {
+EditMenu::EditMenu(FileSystem& fileSystem, std::string stateFolder, QWidget* parent)
+    : QMenu(QStringLiteral("&Edit"), parent), fileSystem_(fileSystem),
+      stateFolder_(std::move(stateFolder)) {
     setObjectName(QStringLiteral("EditMenu"));
     undo_ = addAction(QStringLiteral("&Undo Rename"), this,
                       [this] { Q_EMIT undoRequested(JournalKind::rename); });
@@ -37,10 +38,10 @@ void EditMenu::updateForCurrentFolder() {
         redo_->setEnabled(false);
         return;
     }
-    const std::optional<WorkFolder> folder = currentWorkFolder();
-    const std::optional<JournalKind> kind = folder && !stateFolder_.empty()
-                                                ? journalKind(stateFolder_, folder->identity)
-                                                : std::nullopt;
+    const std::optional<WorkFolder> folder = fileSystem_.currentFolder();
+    const std::optional<JournalKind> kind =
+        folder && !stateFolder_.empty() ? journalKind(fileSystem_, stateFolder_, folder->identity)
+                                        : std::nullopt;
     undo_->setEnabled(kind == JournalKind::rename);
     redo_->setEnabled(kind == JournalKind::undo);
 }

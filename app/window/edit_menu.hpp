@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/fs/file_system.hpp"
 #include "engine/journal/run_journal.hpp"
 
 #include <QMenu>
@@ -15,7 +16,8 @@ class EditMenu : public QMenu {
     Q_OBJECT
 
 public:
-    EditMenu(std::string stateFolder, QWidget* parent);
+    // The file system outlives the menu.
+    EditMenu(FileSystem& fileSystem, std::string stateFolder, QWidget* parent);
 
     // Holds Undo Rename, Redo and Preview while the file list is not full.
     void holdRuns(bool held);
@@ -29,6 +31,7 @@ Q_SIGNALS:
     void previewRequested();
 
 private:
+    FileSystem& fileSystem_;
     std::string stateFolder_;
     QAction* undo_;
     QAction* redo_;

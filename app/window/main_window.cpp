@@ -37,7 +37,6 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollArea>
-#include <filesystem>
 
 namespace tondril {
 namespace {
@@ -109,18 +108,12 @@ void forgetTyping(QLineEdit& box) {
     }
 }
 
-std::string currentFolder() {
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::current_path(error);
-    return error ? std::string("/") : folder.string();
-}
-
 } // namespace
 
-MainWindow::MainWindow(QString helpFile, QWidget* parent)
+MainWindow::MainWindow(FileSystem& fileSystem, QString helpFile, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      timeSettings_(timeSettingsOf(QLocale::system())), helpFile_(std::move(helpFile)),
-      reader_(new FolderReader(fileSystem_, this)) {
+      fileSystem_(fileSystem), timeSettings_(timeSettingsOf(QLocale::system())),
+      helpFile_(std::move(helpFile)), reader_(new FolderReader(fileSystem_, this)) {
     setObjectName(QStringLiteral("Form1"));
     reader_->setObjectName(QStringLiteral("FolderReader"));
     setWindowTitle(QStringLiteral("Tondril - visit %1 for more freeware")
@@ -144,7 +137,9 @@ MainWindow::MainWindow(QString helpFile, QWidget* parent)
     setMaximumSize(size());
     driveList_->setFocus(); // the first control of the tab order starts with the focus
     connect(reader_, &FolderReader::readingChanged, this, &MainWindow::holdWhileReading);
-    driveList_->openFolder(currentFolder()); // read behind the window, which shows at once
+    const std::string folder = fileSystem_.currentFolderPath();
+    driveList_->openFolder(folder.empty() ? "/"
+                                          : folder); // read behind the window, which shows at once
 }
 
 MainWindow::~MainWindow() {
@@ -154,8 +149,8 @@ MainWindow::~MainWindow() {
 void MainWindow::createControls(QWidget* canvas) {
     folderList_ = place(new FolderListBox(fileSystem_, *reader_, canvas), "DirectoryListBox1",
                         {11, 54, 200, 235});
-    driveList_ = place(new DriveComboBox(*folderList_, mountedDrives(), canvas), "DriveComboBox1",
-                       {11, 31, 200, 19});
+    driveList_ = place(new DriveComboBox(fileSystem_, *folderList_, mountedDrives(), canvas),
+                       "DriveComboBox1", {11, 31, 200, 19});
     fileList_ =
         place(new FileListBox(fileSystem_, *reader_, canvas), "FileListBox1", {219, 31, 189, 257});
     drawListEdges({driveList_, folderList_, fileList_});
@@ -258,7 +253,7 @@ void MainWindow::createMenu() {
     fileMenu_->setObjectName(QStringLiteral("File1"));
     quitAction_ = fileMenu_->addAction(QStringLiteral("&Quit"), this, &MainWindow::quit);
     quitAction_->setObjectName(QStringLiteral("Quit1"));
-    editMenu_ = new EditMenu(stateFolderPath(), this);
+    editMenu_ = new EditMenu(fileSystem_, stateFolderPath(), this);
     bar->addMenu(editMenu_);
     connect(editMenu_, &EditMenu::undoRequested, this, [this](JournalKind kind) {
         runMoves([this, kind] { return runUndo(*this, fileSystem_, stateFolderPath(), kind); });
@@ -342,7 +337,8 @@ void MainWindow::runMoves(const std::function<RunOutcome()>& moves) {
 
 void MainWindow::showPreview() {
     if (preview_ == nullptr) {
-        preview_ = new PreviewWindow([this] { return runRequest(); }, this);
+        preview_ = new PreviewWindow(
+            fileSystem_, [this] { return runRequest(); }, this);
         preview_->follow(patternEdit_, startNumberBar_, fileList_);
     }
     preview_->show();

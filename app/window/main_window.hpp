@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/run/status_line.hpp"
-#include "engine/fs/posix_file_system.hpp"
+#include "engine/fs/file_system.hpp"
 #include "engine/journal/run_journal.hpp"
 #include "engine/run/run_host.hpp"
 #include "engine/run/run_outcome.hpp"
@@ -54,7 +54,8 @@ class MainWindow : public QMainWindow, public RunHost {
     Q_OBJECT
 
 public:
-    explicit MainWindow(QString helpFile, QWidget* parent = nullptr);
+    // The file system outlives the window; every list, run and menu reaches files through it.
+    MainWindow(FileSystem& fileSystem, QString helpFile, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // What a rename run, or the preview, reads of the window.
@@ -94,7 +95,7 @@ private:
     void rereadFolderList() override;
     bool rereadFileList(FileLines lines) override;
 
-    PosixFileSystem fileSystem_;
+    FileSystem& fileSystem_;
     TimeSettings timeSettings_;
     QString helpFile_;
     FolderReader* reader_; // owned by the window

@@ -1,11 +1,11 @@
-#include "engine/fs/file_identity.hpp"
+#include "engine/fs/posix_probes.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <time.h>
 
-namespace tondril {
+namespace tondril::posix {
 namespace {
 
 std::uint64_t nanoseconds(std::int64_t seconds, std::uint32_t fraction) {
@@ -48,4 +48,4 @@ std::uint64_t fileClockNow() {
     return nanoseconds(now.tv_sec, static_cast<std::uint32_t>(now.tv_nsec));
 }
 
-} // namespace tondril
+} // namespace tondril::posix

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string>
 
 namespace tondril {
 
@@ -14,10 +12,6 @@ struct FileIdentity {
 
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
-
-// The file a name stands for, relative to the current folder, without following a
-// symbolic link (a link is renamed as itself); none when nothing has that name.
-[[nodiscard]] std::optional<FileIdentity> identityOf(const std::string& name);
 
 // What tells a file from one made later under a freed inode number: its kind, and when it
 // was made (kept by most volumes; a rename keeps it, a new file gets its own), or else when
@@ -39,10 +33,5 @@ struct FileMarks {
     std::uint64_t born = 0; // nanoseconds since the epoch; 0 where the volume keeps none
     FileStamp stamp;
 };
-[[nodiscard]] std::optional<FileMarks> marksOf(const std::string& name);
-
-// Now, in nanoseconds, by the clock the kernel stamps files with: a file made before is
-// stamped no later; one made later, no more than a clock tick earlier.
-[[nodiscard]] std::uint64_t fileClockNow();
 
 } // namespace tondril

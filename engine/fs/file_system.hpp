@@ -2,10 +2,16 @@
 
 #include "engine/fs/failure.hpp"
 #include "engine/fs/file_handle.hpp"
+#include "engine/fs/file_identity.hpp"
 #include "engine/fs/name_list.hpp"
+#include "engine/fs/name_snapshot.hpp"
+#include "engine/fs/volume_facts.hpp"
+#include "engine/fs/work_folder.hpp"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -155,6 +161,43 @@ public:
     // folder. A new name that the file system takes for the old one (a volume that ignores
     // case) gives the file the new spelling.
     [[nodiscard]] virtual Failure move(const std::string& from, const std::string& to) = 0;
+
+    // The file a name stands for, relative to the current folder, without following a
+    // symbolic link (a link is renamed as itself); none when nothing has that name.
+    [[nodiscard]] virtual std::optional<FileIdentity> identityOf(const std::string& name) = 0;
+    // The same with what else the volume keeps of the file; none when nothing has the name.
+    [[nodiscard]] virtual std::optional<FileMarks> marksOf(const std::string& name) = 0;
+    // Now, in nanoseconds, by the clock the kernel stamps files with: a file made before is
+    // stamped no later; one made later, no more than a clock tick earlier.
+    [[nodiscard]] virtual std::uint64_t fileClockNow() = 0;
+    // The current folder, with its identity; none when it cannot be asked.
+    [[nodiscard]] virtual std::optional<WorkFolder> currentFolder() = 0;
+    // The path of the current folder as the kernel keeps it: asking reaches no volume.
+    // Empty when the folder has none any more.
+    [[nodiscard]] virtual std::string currentFolderPath() = 0;
+    // The entries of the current folder at this moment; expected says about how many there
+    // are. When the folder cannot be read, every name is to be looked up.
+    [[nodiscard]] virtual NameSnapshot snapshotOfCurrentFolder(std::size_t expected) = 0;
+    // How the volume of a folder takes names; the defaults of a Linux volume when it
+    // cannot be asked.
+    [[nodiscard]] virtual VolumeFacts volumeFactsOf(const std::string& folder) = 0;
+    // Whether the volume of a folder answers a look into it within the time, failing or
+    // not. The look runs on a thread of its own, so a volume that never answers cannot keep
+    // the caller; that thread is left waiting and ends when the volume answers, or with the
+    // process.
+    [[nodiscard]] virtual bool answersWithin(const std::string& folder,
+                                             std::chrono::milliseconds limit) = 0;
 };
+
+// How long a folder's volume may take to answer before opening the folder is given up as
+// failed: a healthy one answers at once, one that never answers must not freeze the window.
+inline constexpr std::chrono::seconds volumeAnswerLimit{3};
+
+// ETIMEDOUT when the volume of a folder does not answer within volumeAnswerLimit, else
+// none: asked before a folder is entered, so that a volume that has stopped answering
+// cannot hold the caller.
+[[nodiscard]] Failure answerOf(FileSystem& fileSystem, const std::string& folder);
+// Enters a folder once its volume has answered in time.
+[[nodiscard]] Failure enterAnswering(FileSystem& fileSystem, const std::string& folder);
 
 } // namespace tondril

@@ -15,9 +15,8 @@ namespace tondril {
 // so that a run's look-ups cost no system call each.
 class NameSnapshot {
 public:
-    // The current folder's entries; when it cannot be read, every name is to be looked up.
-    // expected: about how many entries there are, so that room is made once.
-    [[nodiscard]] static NameSnapshot ofCurrentFolder(std::size_t expected = 0);
+    // A snapshot that knows no entry: every name is to be looked up.
+    NameSnapshot() = default;
 
     struct Sighting {
         enum State { free, seen, unknown } state = unknown; // unknown: look on disk
@@ -28,6 +27,11 @@ public:
     [[nodiscard]] bool isLink(FileIdentity file) const;
 
 private:
+    friend class PosixFileSystem;
+    // The current folder's entries; when it cannot be read, every name is to be looked up.
+    // expected: about how many entries there are, so that room is made once.
+    [[nodiscard]] static NameSnapshot ofCurrentFolder(std::size_t expected);
+
     // A name's hash in two halves, so that an entry packs into twelve bytes, and its inode
     // number, or 0 for one beyond 32 bits, which only a look on disk tells.
     struct Entry {

@@ -1,5 +1,7 @@
 #include "engine/fs/posix_file_system.hpp"
 
+#include "engine/fs/posix_probes.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -627,6 +629,38 @@ Failure PosixFileSystem::move(const std::string& from, const std::string& to) {
         return respell(from.c_str(), to.c_str());
     }
     return failure;
+}
+
+std::optional<FileIdentity> PosixFileSystem::identityOf(const std::string& name) {
+    return posix::identityOf(name);
+}
+
+std::optional<FileMarks> PosixFileSystem::marksOf(const std::string& name) {
+    return posix::marksOf(name);
+}
+
+std::uint64_t PosixFileSystem::fileClockNow() {
+    return posix::fileClockNow();
+}
+
+std::optional<WorkFolder> PosixFileSystem::currentFolder() {
+    return posix::currentFolder();
+}
+
+std::string PosixFileSystem::currentFolderPath() {
+    return posix::currentFolderPath();
+}
+
+NameSnapshot PosixFileSystem::snapshotOfCurrentFolder(std::size_t expected) {
+    return NameSnapshot::ofCurrentFolder(expected);
+}
+
+VolumeFacts PosixFileSystem::volumeFactsOf(const std::string& folder) {
+    return posix::volumeFactsOf(folder);
+}
+
+bool PosixFileSystem::answersWithin(const std::string& folder, std::chrono::milliseconds limit) {
+    return posix::answersWithin(folder, limit);
 }
 
 } // namespace tondril

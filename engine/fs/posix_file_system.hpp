@@ -39,6 +39,15 @@ public:
     [[nodiscard]] LockResult lockIn(const FileHandle& folder, const std::string& name) override;
     [[nodiscard]] AgeResult modifiedIn(const FileHandle& folder, const std::string& name) override;
     [[nodiscard]] Failure move(const std::string& from, const std::string& to) override;
+    [[nodiscard]] std::optional<FileIdentity> identityOf(const std::string& name) override;
+    [[nodiscard]] std::optional<FileMarks> marksOf(const std::string& name) override;
+    [[nodiscard]] std::uint64_t fileClockNow() override;
+    [[nodiscard]] std::optional<WorkFolder> currentFolder() override;
+    [[nodiscard]] std::string currentFolderPath() override;
+    [[nodiscard]] NameSnapshot snapshotOfCurrentFolder(std::size_t expected) override;
+    [[nodiscard]] VolumeFacts volumeFactsOf(const std::string& folder) override;
+    [[nodiscard]] bool answersWithin(const std::string& folder,
+                                     std::chrono::milliseconds limit) override;
 };
 
 } // namespace tondril

@@ -1,5 +1,7 @@
 #include "engine/fs/volume_facts.hpp"
 
+#include "engine/fs/posix_probes.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -145,7 +147,7 @@ std::string_view withoutTrailingDots(std::string_view name) {
 
 } // namespace
 
-VolumeFacts volumeFactsOf(const std::string& folder) {
+VolumeFacts posix::volumeFactsOf(const std::string& folder) {
     VolumeFacts facts;
     struct statfs volume {};
     if (::statfs(folder.c_str(), &volume) != 0) {

@@ -20,14 +20,6 @@ struct VolumeFacts {
     friend bool operator==(const VolumeFacts&, const VolumeFacts&) = default;
 };
 
-// The facts of the volume that holds folder: the kind of file system first (FAT, exFAT,
-// NTFS), a folder that folds case (ext4's casefold); for FUSE volumes the mount table's
-// type (fusefat) and a look at whether a name of the folder is found in the other case.
-// A folder that cannot be asked gives the defaults of a Linux volume. What stays unknown:
-// a FUSE volume's limit is taken in bytes (ntfs-3g counts UTF-16 units), and folding
-// covers A-Z alone (NTFS and ext4's casefold fold other letters too).
-[[nodiscard]] VolumeFacts volumeFactsOf(const std::string& folder);
-
 // Whether a name is longer than the volume takes.
 [[nodiscard]] bool overNameLimit(const VolumeFacts& volume, std::string_view name);
 // Whether the volume refuses a name for its characters or its form.

@@ -3,7 +3,6 @@
 #include "engine/fs/file_identity.hpp"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace tondril {
@@ -16,6 +15,5 @@ struct WorkFolder {
     // folder that was given the number of a removed one is not taken for it.
     std::uint64_t born = 0;
 };
-[[nodiscard]] std::optional<WorkFolder> currentWorkFolder();
 
 } // namespace tondril

@@ -1,7 +1,6 @@
 #include "engine/journal/state_folder.hpp"
 
 #include "engine/fs/atomic_file.hpp"
-#include "engine/fs/posix_file_system.hpp"
 
 #include <algorithm>
 #include <array>
@@ -152,8 +151,8 @@ std::optional<RunJournal> loadJournal(const StateFolder& state, const WorkFolder
     return journal;
 }
 
-std::optional<JournalKind> journalKind(const std::string& stateFolder, FileIdentity folder) {
-    PosixFileSystem fileSystem;
+std::optional<JournalKind> journalKind(FileSystem& fileSystem, const std::string& stateFolder,
+                                       FileIdentity folder) {
     const StateFolder state(fileSystem, stateFolder, false);
     if (!state.usable()) {
         return std::nullopt;

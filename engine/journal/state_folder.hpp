@@ -108,7 +108,7 @@ private:
                                                     const WorkFolder& folder);
 // Reads only the journal's header, and makes nothing: cheap enough for every change of
 // folder.
-[[nodiscard]] std::optional<JournalKind> journalKind(const std::string& stateFolder,
-                                                     FileIdentity folder);
+[[nodiscard]] std::optional<JournalKind>
+journalKind(FileSystem& fileSystem, const std::string& stateFolder, FileIdentity folder);
 
 } // namespace tondril

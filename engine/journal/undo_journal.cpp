@@ -3,7 +3,7 @@
 namespace tondril {
 
 std::optional<FileIdentity> RunFiles::lookup(const std::string& name) {
-    const std::optional<FileMarks> marks = marksOf(name);
+    const std::optional<FileMarks> marks = fileSystem_.marksOf(name);
     if (!marks) {
         return std::nullopt;
     }

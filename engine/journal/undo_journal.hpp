@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/fs/file_identity.hpp"
+#include "engine/fs/file_system.hpp"
 #include "engine/journal/run_journal.hpp"
 
 #include <cstdint>
@@ -15,7 +16,8 @@ namespace tondril {
 // inode numbers, since: a volume hands a freed number to the next file made.
 class RunFiles {
 public:
-    explicit RunFiles(const RunJournal& journal) : madeAt_(journal.madeAt) {}
+    RunFiles(FileSystem& fileSystem, const RunJournal& journal)
+        : fileSystem_(fileSystem), madeAt_(journal.madeAt) {}
 
     // What a name stands for on disk, for a run planner; the file's marks are noted.
     [[nodiscard]] std::optional<FileIdentity> lookup(const std::string& name);
@@ -31,6 +33,7 @@ private:
         }
     };
 
+    FileSystem& fileSystem_;
     std::uint64_t madeAt_;
     std::unordered_map<FileIdentity, FileMarks, ByIdentity> seen_;
 };

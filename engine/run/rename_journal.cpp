@@ -43,8 +43,8 @@ std::vector<std::uint32_t> namesMetTwice(const PreparedPattern& pattern, std::in
 
 // Where the volume keeps no birth times, the stamp tells the run's file from one made anew
 // under its name later; none when the name stands for another file by the step's turn.
-FileStamp stampOf(std::string_view name, FileIdentity file) {
-    const std::optional<FileMarks> marks = marksOf(std::string(name));
+FileStamp stampOf(FileSystem& fileSystem, std::string_view name, FileIdentity file) {
+    const std::optional<FileMarks> marks = fileSystem.marksOf(std::string(name));
     return marks && marks->identity == file ? marks->stamp : FileStamp{};
 }
 
@@ -57,11 +57,12 @@ std::optional<JournalFailure> journalRenames(const StateFolder& state, const Wor
     if (!state.usable()) {
         return state.failure();
     }
-    const RunJournal header{JournalKind::rename, work.path, work.identity, {}, work.born,
-                            fileClockNow(),      {}};
+    FileSystem& fileSystem = state.fileSystem();
+    const RunJournal header{JournalKind::rename,       work.path, work.identity, {}, work.born,
+                            fileSystem.fileClockNow(), {}};
     const std::vector<std::uint32_t> metTwice = namesMetTwice(pattern, startNumber, names);
     // One read of the folder answers for the names of the run as they are before it.
-    const NameSnapshot onDisk = NameSnapshot::ofCurrentFolder(names.size());
+    const NameSnapshot onDisk = fileSystem.snapshotOfCurrentFolder(names.size());
     std::vector<FileIdentity> linksLookedUp;
     RunPlanner planner(
         [&](const std::string& name) -> std::optional<FileIdentity> {
@@ -74,7 +75,7 @@ std::optional<JournalFailure> journalRenames(const StateFolder& state, const Wor
             case NameSnapshot::Sighting::unknown:
                 break;
             }
-            const std::optional<FileMarks> marks = marksOf(name);
+            const std::optional<FileMarks> marks = fileSystem.marksOf(name);
             if (marks && marks->link) {
                 linksLookedUp.push_back(marks->identity);
             }
@@ -101,7 +102,7 @@ std::optional<JournalFailure> journalRenames(const StateFolder& state, const Wor
                 journal.emplace(state, header, false);
             }
             journal->add(oldName, result.newName, *step.file, link,
-                         work.born == 0 ? stampOf(oldName, *step.file) : FileStamp{});
+                         work.born == 0 ? stampOf(fileSystem, oldName, *step.file) : FileStamp{});
         }
     }
     if (!journal) {

@@ -22,7 +22,7 @@ RunOutcome runRename(const RunRequest& request, RunHost& host, FileSystem& fileS
     const std::string& statePath = request.stateFolder;
     FailureRecord record;
     runInFrame(host, outcome, [&] {
-        const std::optional<WorkFolder> work = currentWorkFolder();
+        const std::optional<WorkFolder> work = fileSystem.currentFolder();
         // Held until the run ends: a second run in the folder is refused meanwhile.
         const StateFolder state = work && !statePath.empty()
                                       ? StateFolder::forRun(fileSystem, statePath, *work)

@@ -14,7 +14,7 @@ std::uint64_t foldedHash(std::string_view name) {
 } // namespace
 
 FolderFacts FolderFacts::ofCurrentFolder(FileSystem& fileSystem) {
-    FolderFacts facts{volumeFactsOf("."), {}};
+    FolderFacts facts{fileSystem.volumeFactsOf("."), {}};
     if (facts.volume.foldsCase) {
         return facts; // such a volume never holds two names that differ only in case
     }
@@ -27,10 +27,11 @@ FolderFacts FolderFacts::ofCurrentFolder(FileSystem& fileSystem) {
     return facts;
 }
 
-RunForecast::RunForecast(const FolderFacts& folder, const PreparedPattern& pattern,
-                         std::int32_t startNumber)
+RunForecast::RunForecast(FileSystem& fileSystem, const FolderFacts& folder,
+                         const PreparedPattern& pattern, std::int32_t startNumber)
     : folder_(folder), pattern_(pattern), startNumber_(startNumber),
-      planner_(identityOf, nullptr, folder.volume) {}
+      planner_([&fileSystem](const std::string& name) { return fileSystem.identityOf(name); },
+               nullptr, folder.volume) {}
 
 ForecastLine RunForecast::next(std::string_view oldName) {
     ForecastLine line{nameOfLine(pattern_, startNumber_, index_++, oldName).newName};

@@ -38,7 +38,8 @@ struct ForecastLine {
 // moves as the volume will take them (RunPlanner).
 class RunForecast {
 public:
-    RunForecast(const FolderFacts& folder, const PreparedPattern& pattern,
+    // The file system outlives the forecast; names are looked up through it.
+    RunForecast(FileSystem& fileSystem, const FolderFacts& folder, const PreparedPattern& pattern,
                 std::int32_t startNumber);
 
     // The next selected line.

@@ -27,8 +27,7 @@ public:
     // Whether a name may be met again by a later step; the planner remembers only those.
     using Recurs = std::function<bool(std::string_view)>;
 
-    explicit RunPlanner(Lookup lookup = identityOf, Recurs recurs = nullptr,
-                        VolumeFacts volume = {})
+    explicit RunPlanner(Lookup lookup, Recurs recurs = nullptr, VolumeFacts volume = {})
         : lookup_(std::move(lookup)), recurs_(std::move(recurs)), volume_(volume) {}
 
     [[nodiscard]] PlannedStep step(std::string_view oldName, std::string_view newName);

@@ -21,9 +21,9 @@ struct UndoPlan {
     std::vector<std::size_t> refused;
 };
 
-UndoPlan planUndo(const RunJournal& journal, std::vector<KeptName>& kept) {
+UndoPlan planUndo(FileSystem& fileSystem, const RunJournal& journal, std::vector<KeptName>& kept) {
     UndoPlan plan;
-    RunFiles files(journal);
+    RunFiles files(fileSystem, journal);
     RunPlanner planner([&](const std::string& name) { return files.lookup(name); });
     for (std::size_t index = journal.entries.size(); index-- > 0;) {
         const JournalEntry& entry = journal.entries[index];
@@ -50,11 +50,11 @@ RunOutcome runUndo(RunHost& host, FileSystem& fileSystem, const std::string& sta
                    JournalKind kind) {
     RunOutcome outcome;
     outcome.kind = kind == JournalKind::rename ? RunKind::undo : RunKind::redo;
-    const std::optional<WorkFolder> folder = currentWorkFolder();
+    const std::optional<WorkFolder> folder = fileSystem.currentFolder();
     if (!folder) {
         return outcome;
     }
-    const std::uint64_t startedAt = fileClockNow();
+    const std::uint64_t startedAt = fileSystem.fileClockNow();
     const StateFolder state = StateFolder::forRun(fileSystem, stateFolder, *folder);
     if (state.busy()) {
         outcome.journalFailure = state.failure();
@@ -65,7 +65,7 @@ RunOutcome runUndo(RunHost& host, FileSystem& fileSystem, const std::string& sta
         return outcome;
     }
     runInFrame(host, outcome, [&] {
-        const UndoPlan plan = planUndo(*journal, outcome.keptNames);
+        const UndoPlan plan = planUndo(fileSystem, *journal, outcome.keptNames);
         const std::vector<JournalEntry>& moves = plan.moves;
         std::vector<JournalEntry> made;
         std::vector<std::size_t> stillOut = plan.refused;

@@ -514,7 +514,8 @@ TEST_P(UndoFaultsAsRoot, FilesMadeAnewUnderTheRunsNumbersAreLeftAndNamed) {
     host.selectAll({"a.txt", "b.txt", "c.txt"});
     (void)runRename(host.request(), host, posix, test::germanClock, {14, 5, 9});
     const StateFolder state(posix, host.stateFolder);
-    const std::optional<RunJournal> journal = loadJournal(state, *currentWorkFolder());
+    const std::optional<RunJournal> journal =
+        loadJournal(state, *PosixFileSystem().currentFolder());
     ASSERT_TRUE(journal && journal->entries.size() == 3u);
     // New files are stamped by the coarse clock: let it pass the journal's time first.
     for (timespec now{}; ::clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0 &&
@@ -530,8 +531,8 @@ TEST_P(UndoFaultsAsRoot, FilesMadeAnewUnderTheRunsNumbersAreLeftAndNamed) {
     std::filesystem::remove("2-b.txt");
     std::filesystem::create_symlink("3-c.txt", "2-b.txt");
     // The volume handed the numbers on, which is what this test is about.
-    ASSERT_EQ(identityOf("1-a.txt"), journal->entries[0].file);
-    ASSERT_EQ(identityOf("2-b.txt"), journal->entries[1].file);
+    ASSERT_EQ(PosixFileSystem().identityOf("1-a.txt"), journal->entries[0].file);
+    ASSERT_EQ(PosixFileSystem().identityOf("2-b.txt"), journal->entries[1].file);
 
     const RunOutcome outcome = runUndo(host, posix, host.stateFolder, JournalKind::rename);
     EXPECT_EQ(outcome.moved, 1u);

@@ -158,7 +158,7 @@ TEST_P(ForecastAsRoot, MarksExactlyTheFilesTheRunLeaves) {
 
         const FolderFacts facts = FolderFacts::ofCurrentFolder(posix);
         const PreparedPattern pattern = preparePattern(c.pattern);
-        RunForecast forecast(facts, pattern, 1);
+        RunForecast forecast(posix, facts, pattern, 1);
         std::vector<ForecastLine> foreseen;
         for (const std::string& line : lines) {
             foreseen.push_back(forecast.next(line));
@@ -289,7 +289,7 @@ TEST(CaseTwins, AreNotedWhereTheRunMakesThem) {
         PosixFileSystem posix;
         const FolderFacts facts = FolderFacts::ofCurrentFolder(posix);
         const PreparedPattern pattern = preparePattern(c.pattern);
-        RunForecast forecast(facts, pattern, 1);
+        RunForecast forecast(posix, facts, pattern, 1);
         for (std::size_t index = 0; index < c.lines.size(); ++index) {
             SCOPED_TRACE(c.lines[index]);
             const ForecastLine line = forecast.next(c.lines[index]);

@@ -102,7 +102,7 @@ TEST(RunJournal, IsTrustedOnlyInAFolderOfOursAndOfItsOwnFolder) {
     ASSERT_TRUE(state.failure());
     EXPECT_EQ(state.failure()->reason, JournalFailure::Reason::foreign);
     EXPECT_FALSE(loadJournal(state, workOf(journal)));
-    EXPECT_FALSE(journalKind(stateFolder(), journal.folderIdentity));
+    EXPECT_FALSE(journalKind(posix, stateFolder(), journal.folderIdentity));
     EXPECT_EQ(saveJournal(state, journal), Failure::accessDenied);
 }
 
@@ -110,7 +110,7 @@ TEST(RunJournal, IsForItsOwnerAloneInAStateFolderMadeForIt) {
     TempFolder folder;
     PosixFileSystem posix;
     const RunJournal journal = sampleJournal(2);
-    EXPECT_FALSE(journalKind(stateFolder(), journal.folderIdentity)); // and makes no folder
+    EXPECT_FALSE(journalKind(posix, stateFolder(), journal.folderIdentity)); // and makes no folder
     EXPECT_FALSE(std::filesystem::exists("state"));
     ::umask(0);
     const StateFolder state(posix, stateFolder());
@@ -124,7 +124,7 @@ TEST(RunJournal, IsForItsOwnerAloneInAStateFolderMadeForIt) {
         EXPECT_EQ(status.st_mode & 07777, 0700u) << made;
     }
     EXPECT_EQ(loadJournal(state, workOf(journal)), journal);
-    EXPECT_EQ(journalKind(stateFolder(), journal.folderIdentity), JournalKind::undo);
+    EXPECT_EQ(journalKind(posix, stateFolder(), journal.folderIdentity), JournalKind::undo);
     EXPECT_FALSE(loadJournal(state, {journal.folder, {1, 2}, 0}));
     // Only the journal is left: no temporary file.
     EXPECT_EQ(entriesIn(stateFolder()), 1u);
@@ -195,7 +195,7 @@ TEST(RunJournal, IsClearedOfWhatNoRunNeeds) {
     };
     const auto journalOf = [&](const std::string& path) {
         const test::InFolder in(path);
-        const std::optional<WorkFolder> work = currentWorkFolder();
+        const std::optional<WorkFolder> work = posix.currentFolder();
         const StateFolder opened(posix, state);
         EXPECT_EQ(
             saveJournal(opened,
@@ -224,7 +224,7 @@ TEST(RunJournal, IsClearedOfWhatNoRunNeeds) {
         }
     }
     const test::InFolder inWork("work");
-    const std::optional<WorkFolder> work = currentWorkFolder();
+    const std::optional<WorkFolder> work = posix.currentFolder();
     const StateFolder opened = StateFolder::forRun(posix, state, *work);
     ASSERT_TRUE(opened.usable());
     const auto kept = [&](const std::string& name) {
@@ -254,8 +254,8 @@ protected:
         before = test::filesIn(".");
         host.selectAll({"a.txt", "b.txt", "c.txt"});
     }
-    std::optional<JournalKind> offered() const {
-        return journalKind(host.stateFolder, currentWorkFolder()->identity);
+    std::optional<JournalKind> offered() {
+        return journalKind(posix, host.stateFolder, posix.currentFolder()->identity);
     }
 
     std::map<std::string, std::string> before;

@@ -1,4 +1,4 @@
-#include "app/lists/volume_probe.hpp"
+#include "engine/fs/posix_probes.hpp"
 
 #include <condition_variable>
 #include <dirent.h>
@@ -7,7 +7,7 @@
 #include <system_error>
 #include <thread>
 
-namespace tondril {
+namespace tondril::posix {
 namespace {
 
 // Shared by the caller and the look, which may outlive it.
@@ -38,4 +38,4 @@ bool answersWithin(const std::string& folder, std::chrono::milliseconds limit) {
     return answer->given.wait_for(lock, limit, [&] { return answer->answered; });
 }
 
-} // namespace tondril
+} // namespace tondril::posix
