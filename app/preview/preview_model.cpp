@@ -23,7 +23,7 @@ PreviewModel::PreviewModel(FileSystem& fileSystem, std::function<RunRequest()> r
 void PreviewModel::refresh() {
     beginResetModel();
     request_ = read_();
-    pattern_ = preparePattern(request_.pattern);
+    pattern_ = preparePattern(request_.pattern, request_.nameOptions, request_.names.size());
     rows_ = request_.startsRun() ? static_cast<int>(request_.names.size()) : 0;
     foreseen_.clear();
     forecast_.reset();

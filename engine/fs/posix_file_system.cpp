@@ -619,9 +619,10 @@ AgeResult PosixFileSystem::modifiedIn(const FileHandle& folder, const std::strin
 }
 
 Failure PosixFileSystem::move(const std::string& from, const std::string& to) {
-    // Both names stay in the current folder: a "/" would move the file elsewhere.
+    // Both names stay in the current folder: a "/" would move the file elsewhere, and no
+    // file can be called "", "." or "..".
     if (hasNul(from) || hasNul(to) || to.find('/') != std::string::npos ||
-        from.find('/') != std::string::npos) {
+        from.find('/') != std::string::npos || to.empty() || to == "." || to == "..") {
         return unusableName;
     }
     const Failure failure = moveWithoutReplacing({AT_FDCWD, from.c_str(), to.c_str()});

@@ -15,7 +15,8 @@ RunOutcome runRename(const RunRequest& request, RunHost& host, FileSystem& fileS
         return outcome;
     }
     const std::string folderName = backupFolderName(timeSettings, now);
-    const PreparedPattern pattern = preparePattern(request.pattern);
+    const PreparedPattern pattern =
+        preparePattern(request.pattern, request.nameOptions, request.names.size());
     // The views are not used once the file list is read again at the end.
     const std::vector<std::string_view>& names = request.names;
     const std::int32_t startNumber = request.startNumber;

@@ -1,5 +1,7 @@
 #include "engine/run/run_outcome.hpp"
 
+#include "engine/rule/name_options.hpp"
+
 #include <algorithm>
 
 namespace tondril {
@@ -44,6 +46,8 @@ ReasonTexts textsOf(KeptReason reason) {
     case KeptReason::notTheRunsFile:
         return {
             "not the file the run renamed", "the file there is not the one the run renamed", {}};
+    case KeptReason::noName:
+        return {"the replaced text leaves no name", "the replaced text left no name", {}};
     }
     return {};
 }
@@ -67,6 +71,9 @@ std::string counted(std::size_t count, std::string_view one, std::string_view ma
 KeptReason keptReasonOf(std::string_view oldName, std::string_view newName, Failure failure) {
     if (oldName == newName) {
         return KeptReason::unchanged;
+    }
+    if (isNoName(newName)) {
+        return KeptReason::noName;
     }
     switch (failure.number()) {
     case Failure::exists:
@@ -97,7 +104,7 @@ std::optional<std::string> runReport(const RunOutcome& outcome) {
     }
     for (const KeptReason reason :
          {KeptReason::unchanged, KeptReason::taken, KeptReason::gone, KeptReason::tooLong,
-          KeptReason::refused, KeptReason::notTheRunsFile}) {
+          KeptReason::refused, KeptReason::notTheRunsFile, KeptReason::noName}) {
         std::size_t count = 0;
         std::string named;
         for (const KeptName& name : outcome.keptNames) {

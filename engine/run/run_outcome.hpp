@@ -21,6 +21,7 @@ enum class KeptReason : unsigned char {
     tooLong,        // the new name is longer than the volume takes
     refused,        // the volume does not take the new name
     notTheRunsFile, // an undo finds under the run's name a file the run did not rename
+    noName,         // the text replaced leaves an empty name, "." or ".."
 };
 
 // A file that kept its name: the name it has and the one it was to get.

@@ -1,5 +1,7 @@
 #include "engine/run/run_plan.hpp"
 
+#include "engine/rule/name_options.hpp"
+
 namespace tondril {
 
 bool RunPlanner::folds() const {
@@ -28,6 +30,10 @@ PlannedStep RunPlanner::step(std::string_view oldName, std::string_view newName)
     }
     if (oldName == newName) {
         planned.kept = KeptReason::unchanged;
+        return planned;
+    }
+    if (isNoName(newName)) {
+        planned.kept = KeptReason::noName;
         return planned;
     }
     if (overNameLimit(volume_, newName)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/rule/name_options.hpp"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +17,8 @@ struct RunRequest {
     // which stays as it is until the run has ended (or the preview lets them go).
     std::vector<std::string_view> names;
     std::string pattern;
+    // What the run does to names beyond its pattern.
+    NameOptions nameOptions;
     std::int32_t startNumber = 1;
     bool backup = true;
     // The folder that keeps the journals runs write for undo; empty when none is known.

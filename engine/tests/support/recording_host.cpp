@@ -23,6 +23,7 @@ RunRequest RecordingHost::request() const {
         }
     }
     request.pattern = pattern;
+    request.nameOptions = nameOptions;
     request.startNumber = start;
     request.backup = backup;
     return request;

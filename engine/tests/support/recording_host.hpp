@@ -18,6 +18,7 @@ public:
     std::vector<std::string> lines;
     std::vector<bool> selected;
     std::string pattern = "#-*";
+    NameOptions nameOptions;
     int start = 1;
     bool backup = false;
 
