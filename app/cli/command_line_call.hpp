@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/shared/locale_order.hpp"
+#include "engine/rule/name_options.hpp"
 #include "engine/rule/rule_limits.hpp"
 
 #include <optional>
@@ -15,6 +17,8 @@ struct CommandLineCall {
     std::string pattern; // bytes, as given
     int startNumber = 1;
     std::string mask{defaultFilter};
+    NameOrder order = NameOrder::name;
+    NameOptions nameOptions;
     bool backup = true;
     bool dryRun = false;
     std::optional<std::string> folder; // the folder to work in; the current one by default

@@ -11,12 +11,17 @@ class QCommandLineParser;
 
 namespace tondril {
 
-// The options of a run without a window: --rename with --start, --filter, --no-backup and
-// --dry-run, and --undo and --redo.
+// The options of a run without a window: --rename with --start, --filter, the choices
+// beyond the pattern, --no-backup and --dry-run, and --undo and --redo.
 struct CallOptions {
     QCommandLineOption rename;
     QCommandLineOption start;
     QCommandLineOption filter;
+    QCommandLineOption sort;
+    QCommandLineOption digits;
+    QCommandLineOption extension;
+    QCommandLineOption find;
+    QCommandLineOption replaceWith;
     QCommandLineOption noBackup;
     QCommandLineOption dryRun;
     QCommandLineOption undo;

@@ -39,7 +39,8 @@ std::string keptBecause(std::string_view from, std::string_view to, Failure fail
         return {};
     }
     if (const KeptReason reason = keptReasonOf(from, to, failure);
-        reason == KeptReason::unchanged || reason == KeptReason::taken) {
+        reason == KeptReason::unchanged || reason == KeptReason::taken ||
+        reason == KeptReason::noName) {
         return std::string(forecastText(reason));
     }
     return systemText(failure);
@@ -60,6 +61,7 @@ public:
             request.names.push_back(lines_[index]);
         }
         request.pattern = call_.pattern;
+        request.nameOptions = call_.nameOptions;
         request.startNumber = call_.startNumber;
         request.backup = call_.backup;
         request.stateFolder = stateFolderPath();
@@ -126,7 +128,7 @@ private:
 
 // What the run would do, line by line, without doing it.
 int printDryRun(FileSystem& fileSystem, const NameList& lines, const CommandLineCall& call) {
-    const PreparedPattern pattern = preparePattern(call.pattern);
+    const PreparedPattern pattern = preparePattern(call.pattern, call.nameOptions, lines.size());
     const FolderFacts folder = FolderFacts::ofCurrentFolder(fileSystem);
     RunForecast forecast(fileSystem, folder, pattern, call.startNumber);
     RunLines out(0);
@@ -232,7 +234,7 @@ int runCall(const CommandLineCall& call, FileSystem& fileSystem) {
         printMessage("no file in " + where + " matches " + shellQuoted(call.mask));
         return 1;
     }
-    const NameList lines = inLocaleOrder(listing.names);
+    const NameList lines = inLocaleOrder(listing.names, call.order);
     return call.dryRun ? printDryRun(fileSystem, lines, call) : renameRun(lines, call, fileSystem);
 }
 
