@@ -88,7 +88,7 @@ TEST_F(NameOptionsRun, KeepsANameTheReplacementEmpties) {
     host.nameOptions = {.find = "x", .replaceWith = "."};
     const PreparedPattern pattern = preparePattern("*", host.nameOptions, 4);
     const FolderFacts facts = FolderFacts::ofCurrentFolder(posix);
-    RunForecast forecast(facts, pattern, 1);
+    RunForecast forecast(posix, facts, pattern, 1);
     std::vector<KeptReason> foreseen;
     for (const char* name : {"IMG", "x", "xx", "xy"}) {
         foreseen.push_back(forecast.next(name).kept);
