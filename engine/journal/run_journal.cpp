@@ -11,11 +11,15 @@ namespace {
 constexpr std::string_view magic = "TONDRILJ";
 constexpr std::string_view journalEnd = ".journal";
 constexpr std::string_view lockEnd = ".lock";
-// 3: the time the journal was begun, the kind of each file, and what an undo gave back.
-// 4: each file's stamp where the volume keeps no birth times.
-constexpr std::uint8_t formatVersion = 4;
+// The forms a journal has had, each read: 1 the names and identities alone; 2 the
+// folder's birth time; 3 the time the journal was begun, the kind of each file and what an
+// undo gave back; 4 each file's stamp where the volume keeps no birth times; 5 the
+// journal's own length at its end, so that a damaged file is told by its size at once.
+constexpr std::uint8_t formatVersion = 5;
 constexpr std::size_t headerSize = magic.size() + 2; // the magic, the version, the kind
 constexpr std::size_t longestPath = 1 << 16;
+// Longer than any name a volume takes: a longer text is a damaged journal, never a name.
+constexpr std::uint64_t longestName = 1 << 12;
 constexpr std::size_t bufferSize = std::size_t{1} << 20;
 
 // The flags byte of an entry.
@@ -67,7 +71,15 @@ void putEntry(std::string& out, std::string_view oldName, std::string_view newNa
     out.push_back(static_cast<char>(flags));
 }
 
-constexpr std::size_t trailerSize = 16; // the count of entries and the check sum
+// The count of entries, from form 5 on the journal's length, and the check sum.
+std::size_t trailerSize(std::uint8_t version) {
+    return version >= 5 ? 24 : 16;
+}
+
+// The bytes an entry of a form takes beside its two names.
+std::uint64_t entryFixedSize(std::uint8_t version) {
+    return 4 + 4 + 16 + (version >= 4 ? 16 : 0) + (version >= 3 ? 1 : 0);
+}
 
 // Reads what putNumber and putText wrote; any read past the end fails the whole reading.
 class Reader {
@@ -75,7 +87,9 @@ public:
     explicit Reader(std::string_view bytes) : bytes_(bytes) {}
 
     [[nodiscard]] bool failed() const { return failed_; }
-    [[nodiscard]] bool atEnd() const { return bytes_.empty(); }
+    // A text longer than any it may hold: the bytes are damaged, not merely cut short.
+    [[nodiscard]] bool damaged() const { return damaged_; }
+    [[nodiscard]] std::size_t left() const { return bytes_.size(); }
 
     std::uint64_t number(int bytes) {
         const std::string_view taken = take(static_cast<std::size_t>(bytes));
@@ -85,7 +99,14 @@ public:
         }
         return value;
     }
-    std::string text() { return std::string(take(static_cast<std::size_t>(number(4)))); }
+    std::string text(std::uint64_t longest = longestPath) {
+        const std::uint64_t length = number(4);
+        if (length > longest) {
+            failed_ = damaged_ = true;
+            return {};
+        }
+        return std::string(take(static_cast<std::size_t>(length)));
+    }
     FileIdentity identity() {
         const std::uint64_t device = number(8);
         return {device, number(8)};
@@ -104,76 +125,141 @@ private:
 
     std::string_view bytes_;
     bool failed_ = false;
+    bool damaged_ = false;
 };
 
-std::optional<JournalKind> kindOfHeader(std::string_view header) {
-    if (header.size() < headerSize || header.substr(0, magic.size()) != magic ||
-        static_cast<std::uint8_t>(header[magic.size()]) != formatVersion) {
-        return std::nullopt;
-    }
-    const auto kind = static_cast<std::uint8_t>(header[magic.size() + 1]);
+// The header's fields after the magic, in the form its version byte names; none when the
+// bytes are not a header of any form this one reads.
+std::optional<RunJournal> readHeader(Reader& reader, std::uint8_t& version) {
+    version = static_cast<std::uint8_t>(reader.number(1));
+    const auto kind = static_cast<std::uint8_t>(reader.number(1));
     if (kind != static_cast<std::uint8_t>(JournalKind::rename) &&
         kind != static_cast<std::uint8_t>(JournalKind::undo)) {
         return std::nullopt;
     }
-    return static_cast<JournalKind>(kind);
-}
-
-// The header's fields after the kind.
-void readHeader(Reader& reader, RunJournal& journal) {
+    RunJournal journal;
+    journal.kind = static_cast<JournalKind>(kind);
     journal.folder = reader.text();
     journal.folderIdentity = reader.identity();
-    journal.folderBorn = reader.number(8);
-    journal.madeAt = reader.number(8);
+    journal.folderBorn = version >= 2 ? reader.number(8) : 0;
+    journal.madeAt = version >= 3 ? reader.number(8) : 0;
+    return reader.failed() ? std::nullopt : std::optional<RunJournal>(std::move(journal));
 }
 
 } // namespace
 
-std::optional<RunJournal> decodeJournal(std::string_view bytes) {
-    const std::optional<JournalKind> kind = kindOfHeader(bytes);
-    if (!kind || bytes.size() < headerSize + trailerSize) {
-        return std::nullopt;
+JournalDecoder::JournalDecoder(std::uint64_t size, std::string_view head, std::string_view tail)
+    : size_(size), sumSoFar_(emptySum) {
+    if (head.size() < headerSize || head.substr(0, magic.size()) != magic) {
+        return;
     }
-    const std::string_view body = bytes.substr(0, bytes.size() - trailerSize);
-    Reader trailer(bytes.substr(body.size()));
-    const std::uint64_t count = trailer.number(8);
-    if (trailer.number(8) != checkSum(bytes.substr(0, bytes.size() - 8))) {
-        return std::nullopt;
+    Reader reader(head.substr(magic.size()));
+    std::optional<RunJournal> header = readHeader(reader, version_);
+    if (version_ > formatVersion) {
+        state_ = JournalState::newerVersion;
+        return;
     }
-    Reader reader(body.substr(headerSize));
-    RunJournal journal;
-    journal.kind = *kind;
-    readHeader(reader, journal);
-    std::uint64_t read = 0;
-    while (!reader.atEnd() && !reader.failed()) {
-        JournalEntry entry;
-        entry.oldName = reader.text();
-        entry.newName = reader.text();
-        entry.file = reader.identity();
-        entry.stamp.size = reader.number(8);
-        entry.stamp.modified = reader.number(8);
-        const auto flags = static_cast<unsigned>(reader.number(1));
-        entry.link = (flags & linkFlag) != 0;
-        ((flags & givenBackFlag) != 0 ? journal.givenBack : journal.entries)
-            .push_back(std::move(entry));
-        ++read;
+    if (!header || version_ == 0) {
+        return;
     }
-    if (reader.failed() || read != count) {
-        return std::nullopt;
+    journal_ = std::move(*header);
+    headerEnd_ = head.size() - reader.left();
+    const std::size_t trailer = trailerSize(version_);
+    if (tail.size() < trailer || size_ < headerEnd_ + trailer) {
+        return;
     }
-    return journal;
+    Reader end(tail.substr(tail.size() - trailer));
+    count_ = end.number(8);
+    const std::uint64_t length = version_ >= 5 ? end.number(8) : size_;
+    sum_ = end.number(8);
+    bodyEnd_ = size_ - trailer;
+    // Every entry takes its fixed bytes and at most two of the longest names.
+    const std::uint64_t body = bodyEnd_ - headerEnd_;
+    const std::uint64_t fixed = entryFixedSize(version_);
+    if (length != size_ || count_ > body / fixed || body > count_ * (fixed + 2 * longestName)) {
+        return;
+    }
+    journal_.entries.reserve(static_cast<std::size_t>(count_));
+    state_ = JournalState::whole;
 }
 
-std::optional<RunJournal> decodeJournalHeader(std::string_view bytes) {
-    const std::optional<JournalKind> kind = kindOfHeader(bytes);
-    if (!kind) {
-        return std::nullopt;
+void JournalDecoder::feed(std::string_view piece) {
+    if (state_ != JournalState::whole) {
+        return;
     }
-    Reader reader(bytes.substr(headerSize));
-    RunJournal journal;
-    journal.kind = *kind;
-    readHeader(reader, journal);
-    return reader.failed() ? std::nullopt : std::optional<RunJournal>(std::move(journal));
+    const std::uint64_t start = offset_;
+    offset_ += piece.size();
+    // The check sum covers every byte before its own.
+    const std::uint64_t summed = size_ - 8;
+    if (start < summed) {
+        sumSoFar_ = checkSum(piece.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(
+                                                 piece.size(), summed - start))),
+                             sumSoFar_);
+    }
+    // The entries lie between the header and the trailer.
+    const std::uint64_t from = std::max(start, headerEnd_);
+    const std::uint64_t to = std::min(offset_, bodyEnd_);
+    if (from < to) {
+        pending_.append(piece.substr(static_cast<std::size_t>(from - start),
+                                     static_cast<std::size_t>(to - from)));
+        takeEntries();
+    }
+}
+
+void JournalDecoder::takeEntries() {
+    std::string_view rest = pending_;
+    while (!rest.empty() && state_ == JournalState::whole) {
+        Reader reader(rest);
+        JournalEntry entry;
+        entry.oldName = reader.text(longestName);
+        entry.newName = reader.text(longestName);
+        entry.file = reader.identity();
+        if (version_ >= 4) {
+            entry.stamp.size = reader.number(8);
+            entry.stamp.modified = reader.number(8);
+        }
+        const unsigned flags = version_ >= 3 ? static_cast<unsigned>(reader.number(1)) : 0;
+        if (reader.failed()) {
+            // Cut at the piece's end: the rest comes with the next.
+            if (reader.damaged()) {
+                state_ = JournalState::damaged;
+            }
+            break;
+        }
+        entry.link = (flags & linkFlag) != 0;
+        ((flags & givenBackFlag) != 0 ? journal_.givenBack : journal_.entries)
+            .push_back(std::move(entry));
+        if (++entriesRead_ > count_) {
+            state_ = JournalState::damaged;
+        }
+        rest = rest.substr(rest.size() - reader.left());
+    }
+    pending_.erase(0, pending_.size() - rest.size());
+}
+
+JournalReading JournalDecoder::finish() {
+    if (state_ == JournalState::whole &&
+        (offset_ != size_ || !pending_.empty() || entriesRead_ != count_ || sumSoFar_ != sum_)) {
+        state_ = JournalState::damaged;
+    }
+    JournalReading reading{state_, {}};
+    if (state_ == JournalState::whole) {
+        reading.journal = std::move(journal_);
+    } else {
+        reading.journal.kind = journal_.kind;
+    }
+    return reading;
+}
+
+JournalReading decodeJournal(std::string_view bytes) {
+    JournalDecoder decoder(bytes.size(), bytes.substr(0, largestJournalHeader()),
+                           bytes.substr(bytes.size() - std::min(bytes.size(), largestTrailer())));
+    decoder.feed(bytes);
+    return decoder.finish();
+}
+
+std::size_t largestTrailer() {
+    return trailerSize(formatVersion);
 }
 
 std::size_t largestJournalHeader() {
@@ -230,12 +316,14 @@ void JournalEncoder::add(std::string_view oldName, std::string_view newName, Fil
 
 void JournalEncoder::flush() {
     sum_ = checkSum(buffer_, sum_);
+    length_ += buffer_.size();
     sink_(buffer_);
     buffer_.clear();
 }
 
 void JournalEncoder::finish() {
     putNumber(buffer_, count_, 8);
+    putNumber(buffer_, length_ + buffer_.size() + 16, 8);
     flush();
     std::string sum;
     putNumber(sum, sum_, 8);

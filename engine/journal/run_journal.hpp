@@ -45,15 +45,64 @@ struct RunJournal {
     friend bool operator==(const RunJournal&, const RunJournal&) = default;
 };
 
-// The bytes on disk: a fixed header with the kind, the folder and the time, then the
-// entries, and at the end their count and a check sum of all bytes before it; every text
-// is a 32-bit length and its bytes, every number 64 bits, little-endian. Anything that does
-// not add up, an older form included, reads as no journal.
-[[nodiscard]] std::optional<RunJournal> decodeJournal(std::string_view bytes);
-// The header alone (no entries, nothing checked past it): enough to tell whose it is.
-[[nodiscard]] std::optional<RunJournal> decodeJournalHeader(std::string_view bytes);
-// As many bytes as any header takes.
+// What a journal file was found to hold.
+enum class JournalState : std::uint8_t {
+    none,         // no journal of the folder
+    whole,        // a journal whose every byte adds up
+    damaged,      // its size, its count of entries or its check sum does not add up
+    newerVersion, // written by a newer version of Tondril, in a form this one cannot read
+};
+
+struct JournalReading {
+    JournalState state = JournalState::none;
+    // All of it when whole; else only the kind its header names, rename when none can be read.
+    RunJournal journal;
+};
+
+// The bytes on disk: a fixed header with the form's version, the kind, the folder and the
+// time, then the entries, and at the end their count, the journal's length and a check sum
+// of all bytes before it; every text is a 32-bit length and its bytes, every number 64
+// bits, little-endian. Every older form is read too.
+//
+// Reads a journal in pieces, never holding its bytes: given the file's size, its first
+// bytes (largestJournalHeader() of them, or all of a smaller file) and its last
+// (largestTrailer()), it checks the size against what they record before a byte more is
+// read, so that a damaged file, however large, is told at once. Then it takes the file's
+// bytes from its start, in pieces of any size.
+class JournalDecoder {
+public:
+    JournalDecoder(std::uint64_t size, std::string_view head, std::string_view tail);
+
+    // Whole until the bytes are found not to add up; reading on is of use only while whole.
+    [[nodiscard]] JournalState state() const { return state_; }
+    // The header's fields, once read.
+    [[nodiscard]] const RunJournal& header() const { return journal_; }
+    void feed(std::string_view piece);
+    // Once every byte has been fed.
+    [[nodiscard]] JournalReading finish();
+
+private:
+    void takeEntries();
+
+    std::uint64_t size_;
+    JournalState state_ = JournalState::damaged;
+    std::uint8_t version_ = 0;
+    RunJournal journal_;
+    std::uint64_t headerEnd_ = 0;
+    std::uint64_t bodyEnd_ = 0;
+    std::uint64_t count_ = 0;
+    std::uint64_t sum_ = 0;
+    std::uint64_t offset_ = 0;
+    std::uint64_t sumSoFar_;
+    std::uint64_t entriesRead_ = 0;
+    std::string pending_; // the part of an entry cut at a piece's end
+};
+
+// A journal's bytes held whole.
+[[nodiscard]] JournalReading decodeJournal(std::string_view bytes);
+// As many bytes as any header and any trailer take.
 [[nodiscard]] std::size_t largestJournalHeader();
+[[nodiscard]] std::size_t largestTrailer();
 
 // The names of the state folder's files. Those that belong to one folder are named after
 // the folder's identity, so that they stay the folder's when it is renamed or reached by
@@ -84,6 +133,7 @@ private:
     Sink sink_;
     std::string buffer_;
     std::uint64_t count_ = 0;
+    std::uint64_t length_ = 0;
     std::uint64_t sum_;
 };
 

@@ -11,8 +11,8 @@
 namespace tondril {
 namespace {
 
-// Far beyond the journal of a run of several million files.
-constexpr std::size_t largestJournal = std::size_t{1} << 30;
+// What a journal is read in.
+constexpr std::size_t pieceSize = std::size_t{1} << 20;
 
 struct Aged {
     std::string name;
@@ -48,6 +48,12 @@ StateFolder StateFolder::forRun(FileSystem& fileSystem, const std::string& path,
 
 JournalFailure StateFolder::unwritable(Failure failure) const {
     return {JournalFailure::Reason::unwritable, failure, path_};
+}
+
+JournalFailure StateFolder::unreadable(JournalState journal) const {
+    return {journal == JournalState::newerVersion ? JournalFailure::Reason::newer
+                                                  : JournalFailure::Reason::damaged,
+            Failure::none, path_};
 }
 
 void StateFolder::lock(FileIdentity work) {
@@ -103,10 +109,9 @@ void tidy(const StateFolder& state, const WorkFolder& work, std::time_t now,
     }
 }
 
-JournalWriter::JournalWriter(const StateFolder& state, const RunJournal& header, bool replacing)
-    : file_(std::make_unique<AtomicFile>(
-          state.fileSystem(), state.folder(), journalName(header.folderIdentity),
-          replacing ? AtomicFile::OldFile::keptUntilReplaced : AtomicFile::OldFile::removedFirst)),
+JournalWriter::JournalWriter(const StateFolder& state, const RunJournal& header)
+    : file_(std::make_unique<AtomicFile>(state.fileSystem(), state.folder(),
+                                         journalName(header.folderIdentity))),
       encoder_(header, [file = file_.get()](std::string_view bytes) { file->append(bytes); }) {}
 
 JournalWriter::~JournalWriter() = default;
@@ -135,20 +140,95 @@ Failure saveJournal(const StateFolder& state, const RunJournal& journal) {
     return writer.finish();
 }
 
-std::optional<RunJournal> loadJournal(const StateFolder& state, const WorkFolder& folder) {
+namespace {
+
+// The journal's file opened, and its decoder given its first and last bytes.
+struct OpenedJournal {
+    SourceResult file;
+    std::optional<JournalDecoder> decoder;
+};
+
+std::optional<std::string> readAt(FileSystem& fileSystem, const FileHandle& file,
+                                  std::uint64_t offset, std::uint64_t size) {
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const IoResult read = fileSystem.readAt(
+            file, offset + done,
+            std::as_writable_bytes(std::span(bytes.data() + done, bytes.size() - done)));
+        if (read.failure != Failure::none) {
+            return std::nullopt;
+        }
+        if (read.count == 0) {
+            break;
+        }
+        done += read.count;
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+OpenedJournal openJournal(FileSystem& fileSystem, const FileHandle& folder, FileIdentity work) {
+    OpenedJournal opened{fileSystem.openFileIn(folder, journalName(work)), std::nullopt};
+    if (opened.file.failure != Failure::none) {
+        return opened;
+    }
+    const std::uint64_t size = opened.file.size;
+    const std::uint64_t tailSize = std::min<std::uint64_t>(size, largestTrailer());
+    const std::optional<std::string> head = readAt(
+        fileSystem, opened.file.file, 0, std::min<std::uint64_t>(size, largestJournalHeader()));
+    const std::optional<std::string> tail =
+        readAt(fileSystem, opened.file.file, size - tailSize, tailSize);
+    opened.decoder.emplace(size, head ? *head : std::string(), tail ? *tail : std::string());
+    return opened;
+}
+
+} // namespace
+
+void removeJournal(const StateFolder& state, FileIdentity folder) {
+    if (state.usable()) {
+        (void)state.fileSystem().removeIn(state.folder(), journalName(folder));
+    }
+}
+
+JournalReading loadJournal(const StateFolder& state, const WorkFolder& folder) {
     if (!state.usable()) {
-        return std::nullopt;
+        return {};
     }
-    // A larger file is cut at the limit, and so fails its check sum.
-    const std::optional<std::string> bytes =
-        readWhole(state.fileSystem(), state.folder(), journalName(folder.identity), largestJournal);
-    std::optional<RunJournal> journal = bytes ? decodeJournal(*bytes) : std::nullopt;
-    const bool bornElsewhen = journal && journal->folderBorn != 0 && folder.born != 0 &&
-                              journal->folderBorn != folder.born;
-    if (journal && (journal->folderIdentity != folder.identity || bornElsewhen)) {
-        return std::nullopt;
+    FileSystem& fileSystem = state.fileSystem();
+    OpenedJournal opened = openJournal(fileSystem, state.folder(), folder.identity);
+    if (!opened.decoder) {
+        return {};
     }
-    return journal;
+    JournalDecoder& decoder = *opened.decoder;
+    for (std::uint64_t offset = 0;
+         decoder.state() == JournalState::whole && offset < opened.file.size;) {
+        const std::optional<std::string> piece =
+            readAt(fileSystem, opened.file.file, offset,
+                   std::min<std::uint64_t>(pieceSize, opened.file.size - offset));
+        if (!piece || piece->empty()) {
+            break;
+        }
+        decoder.feed(*piece);
+        offset += piece->size();
+    }
+    JournalReading reading = decoder.finish();
+    if (reading.state != JournalState::whole) {
+        return reading;
+    }
+    const RunJournal& journal = reading.journal;
+    const bool bornElsewhen =
+        journal.folderBorn != 0 && folder.born != 0 && journal.folderBorn != folder.born;
+    if (journal.folderIdentity != folder.identity || bornElsewhen) {
+        return {};
+    }
+    // The oldest forms kept no time of their own: the journal was written before the run's
+    // first move, so no file of the run was made after the second of its last change.
+    if (reading.journal.madeAt == 0) {
+        const AgeResult age = fileSystem.modifiedIn(state.folder(), journalName(folder.identity));
+        reading.journal.madeAt = (static_cast<std::uint64_t>(age.modified) + 1) * 1'000'000'000u;
+    }
+    return reading;
 }
 
 std::optional<JournalKind> journalKind(FileSystem& fileSystem, const std::string& stateFolder,
@@ -157,10 +237,12 @@ std::optional<JournalKind> journalKind(FileSystem& fileSystem, const std::string
     if (!state.usable()) {
         return std::nullopt;
     }
-    const std::optional<std::string> header =
-        readWhole(fileSystem, state.folder(), journalName(folder), largestJournalHeader());
-    const std::optional<RunJournal> read = header ? decodeJournalHeader(*header) : std::nullopt;
-    return read ? std::optional<JournalKind>(read->kind) : std::nullopt;
+    const OpenedJournal opened = openJournal(fileSystem, state.folder(), folder);
+    if (!opened.decoder) {
+        return std::nullopt;
+    }
+    // A damaged journal is offered too, so that the undo tells what became of it.
+    return opened.decoder->header().kind;
 }
 
 } // namespace tondril

@@ -20,6 +20,8 @@ struct JournalFailure {
         foreign,    // the state folder is not ours, so it is never used
         unwritable, // the journal could not be made or written there
         nowhere,    // no folder is known to keep journals in
+        damaged,    // the folder's journal does not add up: its run cannot be undone
+        newer,      // the folder's journal is of a newer version, which this one cannot read
     };
     Reason reason = Reason::unwritable;
     Failure failure = Failure::none; // for unwritable
@@ -51,6 +53,8 @@ public:
     [[nodiscard]] const std::optional<JournalFailure>& failure() const { return failure_; }
     // The failure of a journal that could not be written here.
     [[nodiscard]] JournalFailure unwritable(Failure failure) const;
+    // The failure of a journal found here that cannot be read, damaged or newer.
+    [[nodiscard]] JournalFailure unreadable(JournalState journal) const;
 
     [[nodiscard]] FileSystem& fileSystem() const { return *fileSystem_; }
     [[nodiscard]] const FileHandle& folder() const { return folder_; }
@@ -82,12 +86,12 @@ struct TidyRules {
 void tidy(const StateFolder& state, const WorkFolder& work, std::time_t now,
           const TidyRules& rules = {});
 
-// Writes a journal entry by entry into the state folder. finish() puts it in place of the
-// folder's journal in one step, or, with replacing off, removes the older one at once and
-// writes in its place, which costs one flush less.
+// Writes a journal entry by entry into the state folder, under a temporary name: until
+// finish() puts it in place of the folder's journal in one step, the older one stays whole,
+// whenever the process is killed.
 class JournalWriter {
 public:
-    JournalWriter(const StateFolder& state, const RunJournal& header, bool replacing = true);
+    JournalWriter(const StateFolder& state, const RunJournal& header);
     ~JournalWriter();
     JournalWriter(const JournalWriter&) = delete;
     JournalWriter& operator=(const JournalWriter&) = delete;
@@ -103,11 +107,15 @@ private:
 
 // Replaces the folder's journal in one step; when writing fails, the older one stays.
 [[nodiscard]] Failure saveJournal(const StateFolder& state, const RunJournal& journal);
-// None when the journal is not the folder's, or larger than any run makes one.
-[[nodiscard]] std::optional<RunJournal> loadJournal(const StateFolder& state,
-                                                    const WorkFolder& folder);
-// Reads only the journal's header, and makes nothing: cheap enough for every change of
-// folder.
+// Removes the folder's journal: once a run that could not write its own moves files, the
+// older one no longer stands for the last run.
+void removeJournal(const StateFolder& state, FileIdentity folder);
+// The folder's journal, read in pieces: none when there is none or it is another folder's
+// (one made anew under the number of a removed one).
+[[nodiscard]] JournalReading loadJournal(const StateFolder& state, const WorkFolder& folder);
+// What the folder's journal offers, from its first and last bytes alone, and makes
+// nothing: cheap enough for every change of folder. A damaged journal offers an undo too,
+// which then tells that it is damaged.
 [[nodiscard]] std::optional<JournalKind>
 journalKind(FileSystem& fileSystem, const std::string& stateFolder, FileIdentity folder);
 

@@ -54,6 +54,13 @@ std::string journalFailureText(const JournalFailure& failure, JournalKind after,
     case JournalFailure::Reason::nowhere:
         return lead + "no folder is known to keep its journal in, since neither XDG_STATE_HOME "
                       "nor HOME is an absolute path.";
+    case JournalFailure::Reason::damaged:
+        return "The journal of this folder's last run in " + std::string(shownFolder) +
+               " is damaged, so that run cannot be undone or redone.";
+    case JournalFailure::Reason::newer:
+        return "The journal of this folder's last run in " + std::string(shownFolder) +
+               " was recorded by a newer version of Tondril, which this one cannot read; it "
+               "is left as it is.";
     case JournalFailure::Reason::unwritable:
         break;
     }

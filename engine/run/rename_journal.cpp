@@ -85,8 +85,8 @@ std::optional<JournalFailure> journalRenames(const StateFolder& state, const Wor
             return std::binary_search(metTwice.begin(), metTwice.end(), shortHash(name));
         });
     // Begun at the first move foreseen: a run that can move nothing leaves the older
-    // journal, and so the undo of the run before it. Once begun, the older journal can
-    // never stand for this run: it goes at once, which spares a flush.
+    // journal, and so the undo of the run before it, as does a run killed before its own
+    // is in place.
     std::optional<JournalWriter> journal;
     for (std::size_t index = 0; index < names.size(); ++index) {
         const std::string_view oldName = names[index];
@@ -99,7 +99,7 @@ std::optional<JournalFailure> journalRenames(const StateFolder& state, const Wor
                               std::find(linksLookedUp.begin(), linksLookedUp.end(), *step.file) !=
                                   linksLookedUp.end();
             if (!journal) {
-                journal.emplace(state, header, false);
+                journal.emplace(state, header);
             }
             journal->add(oldName, result.newName, *step.file, link,
                          work.born == 0 ? stampOf(fileSystem, oldName, *step.file) : FileStamp{});
@@ -109,6 +109,7 @@ std::optional<JournalFailure> journalRenames(const StateFolder& state, const Wor
         return std::nullopt;
     }
     if (const Failure failure = journal->finish(); failure != Failure::none) {
+        removeJournal(state, work.identity);
         return state.unwritable(failure);
     }
     return std::nullopt;

@@ -60,10 +60,15 @@ RunOutcome runUndo(RunHost& host, FileSystem& fileSystem, const std::string& sta
         outcome.journalFailure = state.failure();
         return outcome;
     }
-    const std::optional<RunJournal> journal = loadJournal(state, *folder);
-    if (!journal || journal->kind != kind) {
+    const JournalReading reading = loadJournal(state, *folder);
+    if (reading.state == JournalState::damaged || reading.state == JournalState::newerVersion) {
+        outcome.journalFailure = state.unreadable(reading.state);
         return outcome;
     }
+    if (reading.state != JournalState::whole || reading.journal.kind != kind) {
+        return outcome;
+    }
+    const RunJournal* const journal = &reading.journal;
     runInFrame(host, outcome, [&] {
         const UndoPlan plan = planUndo(fileSystem, *journal, outcome.keptNames);
         const std::vector<JournalEntry>& moves = plan.moves;

@@ -514,9 +514,10 @@ TEST_P(UndoFaultsAsRoot, FilesMadeAnewUnderTheRunsNumbersAreLeftAndNamed) {
     host.selectAll({"a.txt", "b.txt", "c.txt"});
     (void)runRename(host.request(), host, posix, test::germanClock, {14, 5, 9});
     const StateFolder state(posix, host.stateFolder);
-    const std::optional<RunJournal> journal =
-        loadJournal(state, *PosixFileSystem().currentFolder());
-    ASSERT_TRUE(journal && journal->entries.size() == 3u);
+    const JournalReading reading = loadJournal(state, *PosixFileSystem().currentFolder());
+    ASSERT_EQ(reading.state, JournalState::whole);
+    const RunJournal* const journal = &reading.journal;
+    ASSERT_EQ(journal->entries.size(), 3u);
     // New files are stamped by the coarse clock: let it pass the journal's time first.
     for (timespec now{}; ::clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0 &&
                          static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000U +

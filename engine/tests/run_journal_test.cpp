@@ -57,8 +57,58 @@ std::string journalPath(FileIdentity folder) {
     return stateFolder() + "/" + journalName(folder);
 }
 
+// The journal read, when it is whole.
+std::optional<RunJournal> whole(JournalReading reading) {
+    return reading.state == JournalState::whole ? std::optional(std::move(reading.journal))
+                                                : std::nullopt;
+}
+
 std::size_t entriesIn(const std::string& folder) {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
+// The bytes the previous release wrote, in form 2: the names and identities, no times of
+// the run, no kinds of file, no stamps.
+std::string formTwo(const RunJournal& journal) {
+    std::string out = "TONDRILJ";
+    const auto number = [&out](std::uint64_t value, int bytes) {
+        for (int index = 0; index < bytes; ++index) {
+            out.push_back(static_cast<char>((value >> (8 * index)) & 0xff));
+        }
+    };
+    const auto text = [&](std::string_view bytes) {
+        number(bytes.size(), 4);
+        out.append(bytes);
+    };
+    number(2, 1);
+    number(static_cast<std::uint64_t>(journal.kind), 1);
+    text(journal.folder);
+    number(journal.folderIdentity.device, 8);
+    number(journal.folderIdentity.inode, 8);
+    number(journal.folderBorn, 8);
+    for (const JournalEntry& entry : journal.entries) {
+        text(entry.oldName);
+        text(entry.newName);
+        number(entry.file.device, 8);
+        number(entry.file.inode, 8);
+    }
+    number(journal.entries.size(), 8);
+    std::uint64_t sum = 14695981039346656037ull;
+    for (const char byte : out) {
+        sum = (sum ^ static_cast<unsigned char>(byte)) * 1099511628211ull;
+    }
+    number(sum, 8);
+    return out;
+}
+
+// Reads bytes through the decoder in pieces of one size.
+JournalReading decodeInPieces(std::string_view bytes, std::size_t piece) {
+    JournalDecoder decoder(bytes.size(), bytes.substr(0, largestJournalHeader()),
+                           bytes.substr(bytes.size() - std::min(bytes.size(), largestTrailer())));
+    for (std::size_t offset = 0; offset < bytes.size(); offset += piece) {
+        decoder.feed(bytes.substr(offset, piece));
+    }
+    return decoder.finish();
 }
 
 TEST(RunJournal, KeepsEveryByteAndReadsNothingFromADamagedFile) {
@@ -68,19 +118,51 @@ TEST(RunJournal, KeepsEveryByteAndReadsNothingFromADamagedFile) {
     const StateFolder state(posix, stateFolder());
     ASSERT_EQ(saveJournal(state, journal), Failure::none);
     const std::string bytes = test::readFile(journalPath(journal.folderIdentity));
-    EXPECT_EQ(decodeJournal(bytes), journal);
-    // A journal cut anywhere, or with any one byte changed, is no journal.
+    // Read in pieces of any size, each cut wherever it falls.
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{7}, bytes.size()}) {
+        SCOPED_TRACE(piece);
+        EXPECT_EQ(whole(decodeInPieces(bytes, piece)), journal);
+    }
+    // A journal cut anywhere, or with any one byte changed, is damaged (its version byte
+    // changed names a newer one).
     for (std::size_t length = 0; length < bytes.size(); ++length) {
         SCOPED_TRACE(length);
-        EXPECT_FALSE(decodeJournal(std::string_view(bytes).substr(0, length)));
+        EXPECT_EQ(decodeJournal(std::string_view(bytes).substr(0, length)).state,
+                  JournalState::damaged);
         std::string damaged = bytes;
         damaged[length] = static_cast<char>(damaged[length] ^ 0x20);
-        EXPECT_FALSE(decodeJournal(damaged));
+        EXPECT_EQ(decodeJournal(damaged).state,
+                  length == 8 ? JournalState::newerVersion : JournalState::damaged);
     }
-    // The journal of an older version reads as none.
-    std::string older = bytes;
-    older[8] = 2;
-    EXPECT_FALSE(decodeJournal(older));
+    // The previous release's form is read: its files as regular files without stamps.
+    RunJournal older = sampleJournal(3);
+    older.givenBack.clear();
+    older.madeAt = 0;
+    for (JournalEntry& entry : older.entries) {
+        entry.link = false;
+        entry.stamp = {};
+    }
+    EXPECT_EQ(whole(decodeInPieces(formTwo(older), 5)), older);
+}
+
+// A damaged journal, however large, is told as damaged from its size and its ends alone,
+// and still offers the undo that says so.
+TEST(RunJournal, IsToldDamagedByItsSizeBeforeItIsRead) {
+    TempFolder folder;
+    PosixFileSystem posix;
+    const RunJournal journal = sampleJournal(3);
+    const StateFolder state(posix, stateFolder());
+    const std::string path = journalPath(journal.folderIdentity);
+    for (const std::uintmax_t size : {std::uintmax_t{80}, std::uintmax_t{8} << 30}) {
+        SCOPED_TRACE(size);
+        ASSERT_EQ(saveJournal(state, journal), Failure::none);
+        std::filesystem::resize_file(path, size); // a sparse 8 GiB costs no disk
+        EXPECT_EQ(loadJournal(state, workOf(journal)).state, JournalState::damaged);
+        EXPECT_EQ(journalKind(posix, stateFolder(), journal.folderIdentity), JournalKind::undo);
+    }
+    test::writeFile(path, "no journal at all");
+    EXPECT_EQ(loadJournal(state, workOf(journal)).state, JournalState::damaged);
+    EXPECT_EQ(journalKind(posix, stateFolder(), journal.folderIdentity), JournalKind::rename);
 }
 
 TEST(RunJournal, IsTrustedOnlyInAFolderOfOursAndOfItsOwnFolder) {
@@ -91,9 +173,9 @@ TEST(RunJournal, IsTrustedOnlyInAFolderOfOursAndOfItsOwnFolder) {
     {
         const StateFolder state(posix, stateFolder());
         ASSERT_EQ(saveJournal(state, journal), Failure::none);
-        EXPECT_EQ(loadJournal(state, workOf(journal)), journal);
+        EXPECT_EQ(whole(loadJournal(state, workOf(journal))), journal);
         // A folder made anew under the number of a removed one.
-        EXPECT_FALSE(loadJournal(state, {journal.folder, journal.folderIdentity, 8}));
+        EXPECT_FALSE(whole(loadJournal(state, {journal.folder, journal.folderIdentity, 8})));
     }
     // A state folder that others can write to may hold a journal planted by them.
     ASSERT_EQ(::chmod(stateFolder().c_str(), 0777), 0);
@@ -101,7 +183,7 @@ TEST(RunJournal, IsTrustedOnlyInAFolderOfOursAndOfItsOwnFolder) {
     EXPECT_FALSE(state.usable());
     ASSERT_TRUE(state.failure());
     EXPECT_EQ(state.failure()->reason, JournalFailure::Reason::foreign);
-    EXPECT_FALSE(loadJournal(state, workOf(journal)));
+    EXPECT_FALSE(whole(loadJournal(state, workOf(journal))));
     EXPECT_FALSE(journalKind(posix, stateFolder(), journal.folderIdentity));
     EXPECT_EQ(saveJournal(state, journal), Failure::accessDenied);
 }
@@ -123,9 +205,9 @@ TEST(RunJournal, IsForItsOwnerAloneInAStateFolderMadeForIt) {
         ASSERT_EQ(::stat(made.c_str(), &status), 0);
         EXPECT_EQ(status.st_mode & 07777, 0700u) << made;
     }
-    EXPECT_EQ(loadJournal(state, workOf(journal)), journal);
+    EXPECT_EQ(whole(loadJournal(state, workOf(journal))), journal);
     EXPECT_EQ(journalKind(posix, stateFolder(), journal.folderIdentity), JournalKind::undo);
-    EXPECT_FALSE(loadJournal(state, {journal.folder, {1, 2}, 0}));
+    EXPECT_FALSE(whole(loadJournal(state, {journal.folder, {1, 2}, 0})));
     // Only the journal is left: no temporary file.
     EXPECT_EQ(entriesIn(stateFolder()), 1u);
 }
@@ -147,7 +229,7 @@ TEST(RunJournal, IsReplacedInOneStep) {
         PosixFileSystem own;
         const StateFolder readerState(own, stateFolder());
         while (writing) {
-            const std::optional<RunJournal> read = loadJournal(readerState, workOf(small));
+            const std::optional<RunJournal> read = whole(loadJournal(readerState, workOf(small)));
             (read == small ? sawSmall : read == large ? sawLarge : sawOther) += 1;
         }
     });
@@ -174,7 +256,7 @@ TEST(RunJournalAsRoot, AJournalThatCannotBeWrittenLeavesTheOlderOneWhole) {
     const StateFolder state(posix, stateFolder());
     ASSERT_EQ(saveJournal(state, older), Failure::none);
     EXPECT_EQ(saveJournal(state, sampleJournal(20000)), Failure::diskFull);
-    EXPECT_EQ(loadJournal(state, workOf(older)), older);
+    EXPECT_EQ(whole(loadJournal(state, workOf(older))), older);
     EXPECT_EQ(entriesIn(stateFolder()), 1u); // no temporary file is left behind
 }
 
@@ -262,6 +344,105 @@ protected:
 };
 // The same where the test mounts the state folder's volume.
 class UndoAgainAsRoot : public UndoAgain {};
+
+// The journal the previous release left is undone as the run's own.
+TEST_F(UndoAgain, GivesBackWhatThePreviousReleaseJournalled) {
+    run();
+    const StateFolder state(posix, host.stateFolder);
+    const std::optional<RunJournal> journal = whole(loadJournal(state, *posix.currentFolder()));
+    ASSERT_TRUE(journal);
+    test::writeFile(host.stateFolder + "/" + journalName(journal->folderIdentity),
+                    formTwo(*journal));
+    const RunOutcome outcome = undo();
+    EXPECT_EQ(outcome.moved, 3u);
+    EXPECT_TRUE(outcome.keptNames.empty());
+    EXPECT_EQ(test::filesIn("."), before);
+}
+
+// Kills its process before the step-th change it makes of a disk: the journal's temporary
+// file, its writes and flushes, the rename into place, then the run's moves.
+class KilledAtStep : public PosixFileSystem {
+public:
+    explicit KilledAtStep(int step) : left_(step) {}
+
+    OpenResult createFileIn(const FileHandle& folder, const std::string& name) override {
+        die();
+        return PosixFileSystem::createFileIn(folder, name);
+    }
+    IoResult writeAt(const FileHandle& file, std::uint64_t offset,
+                     std::span<const std::byte> bytes) override {
+        die();
+        return PosixFileSystem::writeAt(file, offset, bytes);
+    }
+    Failure flush(const FileHandle& file) override {
+        die();
+        return PosixFileSystem::flush(file);
+    }
+    Failure replaceIn(const FileHandle& folder, const std::string& from,
+                      const std::string& to) override {
+        die();
+        return PosixFileSystem::replaceIn(folder, from, to);
+    }
+    Failure removeIn(const FileHandle& folder, const std::string& name) override {
+        die();
+        return PosixFileSystem::removeIn(folder, name);
+    }
+    Failure move(const std::string& from, const std::string& to) override {
+        die();
+        return PosixFileSystem::move(from, to);
+    }
+
+private:
+    void die() {
+        if (--left_ == 0) {
+            ::raise(SIGKILL);
+        }
+    }
+    int left_;
+};
+
+// A run killed at any step of its journal's write, before its first move, leaves the undo
+// of the run before it whole; killed later, its own.
+TEST_F(UndoAgain, ARunKilledWhileItsJournalIsWrittenKeepsTheUndoBefore) {
+    run();
+    const auto renamed = test::filesIn(".");
+    host.selectAll({"1-a.txt", "2-b.txt", "3-c.txt"});
+    host.pattern = "x*";
+    int killedBeforeAnyMove = 0;
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE(step);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            KilledAtStep killed(step);
+            (void)runRename(host.request(), host, killed, test::germanClock, now);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        if (WIFEXITED(status)) {
+            break; // every step made
+        }
+        ASSERT_TRUE(WIFSIGNALED(status));
+        if (test::filesIn(".") != renamed) {
+            break; // the killed run has moved a file: its own journal stands for it
+        }
+        ++killedBeforeAnyMove;
+        // The undo offered is whole: the run before's, or, once in place, the killed run's,
+        // which gives nothing back since it moved nothing.
+        const StateFolder state(posix, host.stateFolder);
+        const std::optional<RunJournal> journal = whole(loadJournal(state, *posix.currentFolder()));
+        ASSERT_TRUE(journal);
+        if (journal->entries.front().oldName == "a.txt") {
+            EXPECT_EQ(undo().moved, 3u);
+            EXPECT_EQ(test::filesIn("."), before);
+            EXPECT_EQ(undo(JournalKind::undo).moved, 3u); // back as the run left them
+        }
+        ASSERT_EQ(test::filesIn("."), renamed);
+    }
+    // The journal's temporary file, its writes, flushes and rename were each a step.
+    EXPECT_GE(killedBeforeAnyMove, 4);
+}
 
 TEST_F(UndoAgain, GivesBackWhatBecamePossibleAndCanThenBeRedone) {
     run();
