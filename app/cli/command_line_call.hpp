@@ -21,6 +21,7 @@ struct CommandLineCall {
     NameOptions nameOptions;
     bool backup = true;
     bool dryRun = false;
+    bool nulEnded = false;             // each name on standard output ended by a NUL, unquoted
     std::optional<std::string> folder; // the folder to work in; the current one by default
 };
 

@@ -165,10 +165,15 @@ CallOptions addCallOptions(QCommandLineParser& parser) {
         {QStringLiteral("undo"),
          QStringLiteral("Gives the files of the last run in FOLDER their old names back.")},
         {QStringLiteral("redo"), QStringLiteral("Makes the run again that --undo undid.")},
+        {QStringLiteral("null"),
+         QStringLiteral("For scripts: prints each file's old and new name each ended by a NUL "
+                        "byte in place of its line, unquoted, and the lines of files that keep "
+                        "their names on standard error. Read them with LC_ALL=C and "
+                        "read -r -d ''; never give a line to eval, where -> redirects.")},
     };
     parser.addOptions({options.rename, options.start, options.filter, options.sort, options.digits,
                        options.extension, options.find, options.replaceWith, options.noBackup,
-                       options.dryRun, options.undo, options.redo});
+                       options.dryRun, options.undo, options.redo, options.null});
     return options;
 }
 
@@ -197,6 +202,9 @@ readCommandLineCall(const QCommandLineParser& parser, const CallOptions& options
     if (int(rename) + int(undo) + int(redo) > 1) {
         return QStringLiteral("--rename, --undo and --redo go one at a time");
     }
+    if (!rename && !undo && !redo && parser.isSet(options.null)) {
+        return QStringLiteral("--null goes with --rename, --undo or --redo");
+    }
     if (!rename && runOptions) {
         return QStringLiteral("--start, --filter, --sort, --digits, --extension, --find, "
                               "--replace-with, --no-backup and --dry-run go with --rename");
@@ -204,6 +212,7 @@ readCommandLineCall(const QCommandLineParser& parser, const CallOptions& options
     CommandLineCall call;
     if (undo || redo) {
         call.action = undo ? CommandLineCall::Action::undo : CommandLineCall::Action::redo;
+        call.nulEnded = parser.isSet(options.null);
         return call;
     }
     if (!rename) {
@@ -245,6 +254,7 @@ readCommandLineCall(const QCommandLineParser& parser, const CallOptions& options
     }
     call.backup = !parser.isSet(options.noBackup);
     call.dryRun = parser.isSet(options.dryRun);
+    call.nulEnded = parser.isSet(options.null);
     return call;
 }
 

@@ -26,6 +26,7 @@ struct CallOptions {
     QCommandLineOption dryRun;
     QCommandLineOption undo;
     QCommandLineOption redo;
+    QCommandLineOption null;
 };
 
 [[nodiscard]] CallOptions addCallOptions(QCommandLineParser& parser);

@@ -131,7 +131,7 @@ int printDryRun(FileSystem& fileSystem, const NameList& lines, const CommandLine
     const PreparedPattern pattern = preparePattern(call.pattern, call.nameOptions, lines.size());
     const FolderFacts folder = FolderFacts::ofCurrentFolder(fileSystem);
     RunForecast forecast(fileSystem, folder, pattern, call.startNumber);
-    RunLines out(0);
+    RunLines out(0, call.nulEnded);
     for (std::size_t row = 0; row < lines.size(); ++row) {
         const std::string_view oldName = lines[row];
         const ForecastLine line = forecast.next(oldName);
@@ -156,7 +156,7 @@ std::optional<std::string> journalMessage(const RunOutcome& outcome) {
 
 int undoRun(const CommandLineCall& call, FileSystem& fileSystem, const std::string& where) {
     const NameList lines;
-    RunLines out(0);
+    RunLines out(0, call.nulEnded);
     CommandLineHost host(lines, call, out);
     const bool redo = call.action == CommandLineCall::Action::redo;
     const RunOutcome outcome = runUndo(host, fileSystem, stateFolderPath(),
@@ -190,7 +190,7 @@ int undoRun(const CommandLineCall& call, FileSystem& fileSystem, const std::stri
 }
 
 int renameRun(const NameList& lines, const CommandLineCall& call, FileSystem& fileSystem) {
-    RunLines out(lines.size());
+    RunLines out(lines.size(), call.nulEnded);
     CommandLineHost host(lines, call, out);
     const TimeSettings settings = timeSettingsOf(QLocale::system());
     const TimeOfDay now = localTimeOfDay();

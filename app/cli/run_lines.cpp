@@ -26,8 +26,8 @@ void printMessage(std::string_view text) {
     put(stderr, "\n");
 }
 
-RunLines::RunLines(std::size_t steps)
-    : steps_(steps), terminal_(::isatty(STDERR_FILENO) == 1),
+RunLines::RunLines(std::size_t steps, bool nulEnded)
+    : steps_(steps), nulEnded_(nulEnded), terminal_(::isatty(STDERR_FILENO) == 1),
       sharedTerminal_(terminal_ && ::isatty(STDOUT_FILENO) == 1) {}
 
 RunLines::~RunLines() {
@@ -38,6 +38,12 @@ void RunLines::file(std::string_view from, std::string_view to, std::string_view
                     std::string_view note) {
     if (sharedTerminal_) {
         clearCount(); // the next step writes it again below the line
+    }
+    if (nulEnded_ && whyKept.empty()) {
+        ++renamed_;
+        line_.assign(from).append(1, '\0').append(to).append(1, '\0');
+        put(stdout, line_);
+        return;
     }
     line_.assign(shellQuoted(from)).append(" -> ").append(shellQuoted(to));
     if (whyKept.empty()) {
@@ -50,7 +56,11 @@ void RunLines::file(std::string_view from, std::string_view to, std::string_view
         line_.append("  # note: ").append(note);
     }
     line_.push_back('\n');
-    put(stdout, line_);
+    if (nulEnded_) {
+        clearCount();
+        std::fflush(stdout);
+    }
+    put(nulEnded_ ? stderr : stdout, line_);
 }
 
 void RunLines::step(std::string_view phase) {

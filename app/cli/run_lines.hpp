@@ -14,13 +14,15 @@ void printMessage(std::string_view text);
 // What the command line prints of the files of a run, a dry run, an undo or a redo, all
 // in one shape: on standard output one line a file, `FROM -> TO` with both names quoted
 // for a shell, `  # kept: WHY` after it when the file keeps its name and `  # note: NOTE`
-// when there is something to know of its new name. On a terminal,
+// when there is something to know of its new name. In the form for scripts (nulEnded),
+// standard output has each moved file's two names as they are, each ended by a NUL (no name
+// holds one), and the line of a file that keeps its name goes to standard error. On a terminal,
 // standard error counts the steps done while a run lasts longer than a second, on one line
 // that is cleared at the end.
 class RunLines {
 public:
     // steps: how many steps a phase has, 0 when that is not known beforehand.
-    explicit RunLines(std::size_t steps);
+    explicit RunLines(std::size_t steps, bool nulEnded = false);
     RunLines(const RunLines&) = delete;
     RunLines& operator=(const RunLines&) = delete;
     ~RunLines();
@@ -39,6 +41,7 @@ private:
     using Clock = std::chrono::steady_clock;
 
     std::size_t steps_;
+    bool nulEnded_;
     std::size_t renamed_ = 0;
     std::size_t kept_ = 0;
     std::string phase_;
