@@ -35,7 +35,9 @@ constexpr int backupRepetitions = 15;
 // The window opened in a folder, as the program opens it, with every file selected.
 std::unique_ptr<MainWindow> openWindow(const std::string& folder) {
     std::filesystem::current_path(folder);
-    auto form = std::make_unique<MainWindow>(QString());
+    // One for every window, as main.cpp makes one for the program.
+    static PosixFileSystem fileSystem;
+    auto form = std::make_unique<MainWindow>(fileSystem, QString());
     form->show();
     QApplication::processEvents();
     form->findChild<FileListBox*>("FileListBox1")->selectAll();
@@ -163,7 +165,10 @@ void benchPeak(const std::string& root, std::size_t count, bool run) {
 
 // (g) tondril --rename over a folder as a process of its own, the backup off, against a
 // process that lists and sorts the same folder and renames its files by raw system calls.
-void benchCommandLine(const std::string& root, std::size_t count, const std::string& program) {
+// The choices, when given, go after the pattern: natural order and leading zeros cost what
+// the collator and the longer names cost.
+void benchCommandLine(const std::string& root, std::size_t count, const std::string& program,
+                      const std::vector<std::string>& choices) {
     const std::vector<std::string> names = realisticNames(count);
     std::unique_ptr<FreshFolder> folder;
     const auto freshFolder = [&] {
@@ -173,10 +178,12 @@ void benchCommandLine(const std::string& root, std::size_t count, const std::str
     };
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     bool failed = false;
-    const Side run{
-        freshFolder, [&] {
-            failed |= !runProgram({program, "--rename", "#-*", "--no-backup", folder->path()});
-        }};
+    const Side run{freshFolder, [&] {
+                       std::vector<std::string> call{program, "--rename", "#-*", "--no-backup"};
+                       call.insert(call.end(), choices.begin(), choices.end());
+                       call.push_back(folder->path());
+                       failed |= !runProgram(call);
+                   }};
     const Side reference{freshFolder, [&] {
                              failed |= !runProgram({self, "raw-rename", folder->path()});
                          }};
@@ -185,7 +192,12 @@ void benchCommandLine(const std::string& root, std::size_t count, const std::str
     if (failed) {
         std::fprintf(stderr, "a run from the command line failed\n");
     }
-    report("(g) tondril --rename of " + std::to_string(count) + " files", medians, 1.25);
+    std::string with;
+    for (const std::string& choice : choices) {
+        with.append(" ").append(choice);
+    }
+    report("(g) tondril --rename" + with + " of " + std::to_string(count) + " files", medians,
+           1.25);
 }
 
 // A folder of realistic names that stays for bench/run to time whole processes in.
@@ -216,7 +228,7 @@ int main(int argc, char* argv[]) {
     if (arguments.size() < 4) {
         std::fprintf(stderr,
                      "usage: tondril_bench ROOT run|backup|list|peak-run|peak-list|fixture N "
-                     "[MiB]\n       tondril_bench ROOT command-line N TONDRIL\n"
+                     "[MiB]\n       tondril_bench ROOT command-line N TONDRIL [CHOICE...]\n"
                      "       tondril_bench raw-list|keyed-list|raw-rename FOLDER\n");
         return 2;
     }
@@ -232,7 +244,11 @@ int main(int argc, char* argv[]) {
     } else if (scenario == "peak-run" || scenario == "peak-list") {
         benchPeak(root, count, scenario == "peak-run");
     } else if (scenario == "command-line" && arguments.size() > 4) {
-        benchCommandLine(root, count, arguments[4].toStdString());
+        std::vector<std::string> choices;
+        for (qsizetype index = 5; index < arguments.size(); ++index) {
+            choices.push_back(arguments[index].toStdString());
+        }
+        benchCommandLine(root, count, arguments[4].toStdString(), choices);
     } else if (scenario == "fixture") {
         makeFixture(root, count);
     } else {

@@ -5,6 +5,7 @@
 #include "app/lists/folder_reader.hpp"
 #include "app/window/main_window.hpp"
 #include "bench/references.hpp"
+#include "engine/fs/posix_file_system.hpp"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -38,12 +39,13 @@ int main(int argc, char* argv[]) {
     if (mode != "full") {
         application.installEventFilter(&firstPaint);
     }
+    tondril::PosixFileSystem fileSystem; // the one of the program, as main.cpp makes it
     std::unique_ptr<QMainWindow> window;
     if (mode == "empty") {
         window = std::make_unique<QMainWindow>();
         window->resize(421, 416);
     } else {
-        window = std::make_unique<tondril::MainWindow>(QString());
+        window = std::make_unique<tondril::MainWindow>(fileSystem, QString());
         const auto* reader = window->findChild<tondril::FolderReader*>("FolderReader");
         QObject::connect(reader, &tondril::FolderReader::readingChanged, qApp, [](bool reading) {
             if (!reading) {
