@@ -34,7 +34,8 @@ QString countLine(int selected, int kept) {
 PreviewWindow::PreviewWindow(FileSystem& fileSystem, std::function<RunRequest()> request,
                              QWidget* parent)
     : QWidget(parent, Qt::Window), model_(fileSystem, std::move(request)),
-      table_(new QTableView(this)), rows_(model_, *table_), count_(new QLabel(this)),
+      table_(new QTableView(this)), rows_(model_, *table_), choices_(new QLabel(this)),
+      count_(new QLabel(this)),
       keptOnly_(new QCheckBox(QStringLiteral("Only files that keep their names"), this)) {
     setObjectName(QStringLiteral("PreviewWindow"));
     setWindowTitle(QStringLiteral("Tondril - Preview"));
@@ -54,9 +55,15 @@ PreviewWindow::PreviewWindow(FileSystem& fileSystem, std::function<RunRequest()>
     count_->setObjectName(QStringLiteral("PreviewCount"));
     count_->setTextFormat(Qt::PlainText);
     keptOnly_->setObjectName(QStringLiteral("KeptOnly"));
+    choices_->setObjectName(QStringLiteral("PreviewChoices"));
+    choices_->setTextFormat(Qt::PlainText);
+    choices_->setWordWrap(true);
+    choices_->setContentsMargins(6, 2, 6, 0);
+    choices_->hide();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(table_);
+    layout->addWidget(choices_);
     auto* foot = new QHBoxLayout;
     foot->setContentsMargins(6, 2, 6, 4);
     foot->addWidget(count_, 1);
@@ -91,6 +98,11 @@ void PreviewWindow::follow(const QLineEdit* pattern, const QAbstractSlider* star
             &PreviewWindow::scheduleRefresh);
     connect(fileList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &PreviewWindow::scheduleRefresh);
+}
+
+void PreviewWindow::showChoices(const QStringList& choices) {
+    choices_->setText(QStringLiteral("Options in effect: %1.").arg(choices.join(u", ")));
+    choices_->setVisible(!choices.isEmpty());
 }
 
 void PreviewWindow::scheduleRefresh() {

@@ -3,6 +3,7 @@
 #include "app/preview/preview_model.hpp"
 #include "app/preview/preview_rows.hpp"
 
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -31,6 +32,8 @@ public:
                 const QAbstractItemView* fileList);
 
     [[nodiscard]] const PreviewModel& model() const { return model_; }
+    // Names the options in effect above the count; none, and the line goes.
+    void showChoices(const QStringList& choices);
 
 public Q_SLOTS:
     // Reads the window again once the events at hand are handled; when shown again if hidden.
@@ -48,6 +51,7 @@ private:
     PreviewModel model_;
     QTableView* table_;
     PreviewRows rows_;
+    QLabel* choices_;
     QLabel* count_;
     QCheckBox* keptOnly_;
     QTimer refresh_;

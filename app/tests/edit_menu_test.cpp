@@ -93,7 +93,7 @@ void EditMenuTest::itemsStandBetweenFileAndHelp() {
     for (QAction* top : fixture.menuBar()->actions()) {
         menus << top->text();
     }
-    QCOMPARE(menus, (QStringList{"&File", "&Edit", "&Help"}));
+    QCOMPARE(menus, (QStringList{"&File", "&Edit", "&Options", "&Help"}));
     QCOMPARE(fixture.undoAction()->shortcut(), QKeySequence(QKeySequence::Undo));
     QCOMPARE(fixture.redoAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
     QCOMPARE(fixture.previewAction()->shortcut(), QKeySequence(Qt::Key_F5));

@@ -114,7 +114,9 @@ void WindowTest::frameAndMenu() {
         }
     }
     QCOMPARE(menu, (QStringList{"&File", "  &Quit", "&Edit", "  &Undo Rename", "  &Redo", "  ",
-                                "  &Preview", "&Help", "  &Instruction"}));
+                                "  &Preview", "&Options", "  Leading &Zeros", "  &Extension",
+                                "  &Order", "  &Find and Replace...", "  ", "  &Clear All Options",
+                                "&Help", "  &Instruction"}));
 
     // Tab order follows the table.
     const QStringList controls{"DriveComboBox1", "DirectoryListBox1", "FileListBox1", "Edit1",

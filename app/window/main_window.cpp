@@ -17,6 +17,9 @@
 #include "app/tondril_config.hpp"
 #include "app/window/edit_menu.hpp"
 #include "app/window/help_viewer.hpp"
+#include "app/window/name_choices.hpp"
+#include "app/window/options_menu.hpp"
+#include "app/window/settings_file.hpp"
 #include "app/window/start_number_scroll_bar.hpp"
 #include "engine/rule/rule_limits.hpp"
 #include "engine/run/failure_report.hpp"
@@ -47,6 +50,8 @@ constexpr QSize canvasSize(408, 365);
 // manager's frame and the menu bar's height.
 constexpr QSize clientSize(413, 370);
 constexpr QPoint windowPlace(213, 78);
+// The widest the choices in effect stand beside the four menus.
+constexpr int choicesInLimit = 220;
 
 QFont windowFont() {
     // DejaVu Sans comes with the program, so the desktop's default face, often one with
@@ -131,6 +136,10 @@ MainWindow::MainWindow(FileSystem& fileSystem, QString helpFile, QWidget* parent
     scrollArea->setWidget(canvas);
     setCentralWidget(scrollArea);
     createMenu();
+    const SettingsRead settings = readSettings(fileSystem_, configFolderPath());
+    optionsMenu_->setChoices(settings.choices);
+    showChoices();
+    statusBox_->setText(settings.note); // a settings file that could not be taken, if any
     resize(clientSize.width(), clientSize.height() + menuBar()->sizeHint().height());
     // No larger than what shows every control, so that tiling window managers and a
     // maximise keep it so; it can still be made smaller, with scroll bars.
@@ -261,6 +270,14 @@ void MainWindow::createMenu() {
     connect(editMenu_, &EditMenu::previewRequested, this, &MainWindow::showPreview);
     connect(folderList_, &FolderListBox::folderChanged, editMenu_,
             &EditMenu::updateForCurrentFolder);
+    optionsMenu_ = new OptionsMenu(this);
+    bar->addMenu(optionsMenu_);
+    connect(optionsMenu_, &OptionsMenu::choicesChanged, this, &MainWindow::keepChoices);
+    choicesInEffect_ = new QLabel(bar);
+    choicesInEffect_->setObjectName(QStringLiteral("ChoicesInEffect"));
+    choicesInEffect_->setTextFormat(Qt::PlainText);
+    choicesInEffect_->setContentsMargins(4, 0, 4, 0);
+    bar->setCornerWidget(choicesInEffect_, Qt::TopRightCorner);
     helpMenu_ = bar->addMenu(QStringLiteral("&Help"));
     helpMenu_->setObjectName(QStringLiteral("Help1"));
     helpAction_ = helpMenu_->addAction(QStringLiteral("&Instruction"), this, &MainWindow::showHelp);
@@ -335,11 +352,37 @@ void MainWindow::runMoves(const std::function<RunOutcome()>& moves) {
     }
 }
 
+void MainWindow::keepChoices(const NameChoices& choices) {
+    showChoices();
+    if (const Failure failure = writeSettings(fileSystem_, configFolderPath(), choices);
+        failure != Failure::none) {
+        showErrorBox(this, "The options are in effect, but cannot be kept for the next start: " +
+                               failureText(failure));
+    }
+}
+
+void MainWindow::showChoices() {
+    const QStringList said = choicesInEffect(optionsMenu_->choices());
+    // Beside the menus, the whole on hover; none while the program is as without a choice.
+    const QString text =
+        said.isEmpty() ? QString() : QStringLiteral("Options: ") + said.join(u", ");
+    choicesInEffect_->setToolTip(text);
+    choicesInEffect_->setAccessibleName(text);
+    choicesInEffect_->setText(
+        choicesInEffect_->fontMetrics().elidedText(text, Qt::ElideRight, choicesInLimit));
+    choicesInEffect_->setVisible(!said.isEmpty());
+    if (preview_ != nullptr) {
+        preview_->showChoices(said);
+        preview_->scheduleRefresh(); // the new names the choices make
+    }
+}
+
 void MainWindow::showPreview() {
     if (preview_ == nullptr) {
         preview_ = new PreviewWindow(
             fileSystem_, [this] { return runRequest(); }, this);
         preview_->follow(patternEdit_, startNumberBar_, fileList_);
+        preview_->showChoices(choicesInEffect(optionsMenu_->choices()));
     }
     preview_->show();
     preview_->raise();

@@ -29,6 +29,8 @@ class EditMenu;
 class FileListBox;
 class FolderReader;
 class HelpViewer;
+class OptionsMenu;
+struct NameChoices;
 class PreviewWindow;
 class RunWorker;
 class StartNumberScrollBar;
@@ -49,6 +51,7 @@ class StartNumberScrollBar;
 //   MainMenu1           the menu bar        File1, Help1        fileMenu_, helpMenu_
 //   Quit1               quitAction_         Instruction1        helpAction_
 //   EditMenu            editMenu_, with its UndoRename1, Redo1 and Preview1
+//   OptionsMenu         optionsMenu_        ChoicesInEffect     choicesInEffect_
 //   FolderReader        reader_, which reads the folder for both lists
 class MainWindow : public QMainWindow, public RunHost {
     Q_OBJECT
@@ -85,6 +88,9 @@ private:
     void showHelp();
     void quit();
     void showPreview();
+    // The Options menu's choices: kept for the next start, shown beside the menu bar.
+    void keepChoices(const NameChoices& choices);
+    void showChoices();
 
     // What a run of moves needs of the window.
     void runFileSteps(const std::function<void()>& steps) override;
@@ -123,7 +129,9 @@ private:
     QAction* helpAction_ = nullptr;
     HelpViewer* helpViewer_ = nullptr;
     EditMenu* editMenu_ = nullptr;
-    PreviewWindow* preview_ = nullptr; // made when first asked for
+    OptionsMenu* optionsMenu_ = nullptr;
+    QLabel* choicesInEffect_ = nullptr; // beside the menu bar, while a choice is on
+    PreviewWindow* preview_ = nullptr;  // made when first asked for
 
     bool running_ = false;
     bool readingCursor_ = false;  // the busy cursor of a read under way
