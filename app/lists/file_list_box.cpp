@@ -42,6 +42,16 @@ FileListBox::FileListBox(FileSystem& fileSystem, FolderReader& reader, QWidget* 
     });
 }
 
+void FileListBox::setOrder(NameOrder order) {
+    if (order == reader_.order()) {
+        return;
+    }
+    reader_.setOrder(order);
+    if (!folder_.empty()) { // before the first folder, its read takes the order
+        reader_.readFiles(bytesOf(mask_));
+    }
+}
+
 void FileListBox::setMask(const QString& mask) {
     if (mask == mask_) {
         return;
@@ -97,7 +107,7 @@ bool FileListBox::reread(FileLines lines) {
         return true;
     }
     FileListing listing = listFilesByMask(fileSystem_, ".", bytesOf(mask_));
-    model_.setSortedNames(inLocaleOrder(listing.names));
+    model_.setSortedNames(inLocaleOrder(listing.names, reader_.order()));
     linesFolder_ = folder_;
     if (listing.failure != Failure::none) {
         Q_EMIT failed(listing.failure);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/lists/file_list_model.hpp"
+#include "app/shared/locale_order.hpp"
 #include "engine/fs/file_system.hpp"
 #include "engine/rule/rule_limits.hpp"
 #include "engine/run/run_host.hpp"
@@ -28,6 +29,8 @@ public:
 
     // Has the reader read the list again only when the text differs from the mask it has.
     void setMask(const QString& mask);
+    // Has the reader read the list again in this order, when it is another.
+    void setOrder(NameOrder order);
     // Reads the list here and now. False when the folder cannot be entered: the list is
     // emptied and says why in failed().
     bool reread(FileLines lines = FileLines::readAgain);

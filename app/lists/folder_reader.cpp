@@ -43,6 +43,7 @@ struct Request {
     std::string folder;
     std::string mask;
     bool withSubfolders = false;
+    NameOrder order = NameOrder::name;
 };
 
 // The whole read, on the worker's thread.
@@ -84,7 +85,7 @@ void readOnWorker(FileSystem& fileSystem, const std::shared_ptr<FolderReader::Sh
     if (shared->stale(request.id)) {
         return;
     }
-    outcome->files = inLocaleOrder(files);
+    outcome->files = inLocaleOrder(files, request.order);
     finished(std::move(outcome));
 }
 
@@ -113,13 +114,17 @@ void FolderReader::readFiles(const std::string& mask) {
     start();
 }
 
+void FolderReader::setOrder(NameOrder order) {
+    order_ = order;
+}
+
 void FolderReader::start() {
     const std::uint64_t id = ++current_;
     {
         const std::lock_guard guard(shared_->lock);
         shared_->latest = id;
     }
-    const Request request{id, folder_, mask_, withSubfolders_};
+    const Request request{id, folder_, mask_, withSubfolders_, order_};
     const std::shared_ptr<Shared> shared = shared_;
     const auto listed = [shared, id](std::size_t count) {
         shared->post([shared, id, count] {

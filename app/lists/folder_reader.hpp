@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/shared/locale_order.hpp"
 #include "engine/fs/file_system.hpp"
 #include "engine/fs/name_list.hpp"
 #include "engine/rule/rule_limits.hpp"
@@ -42,6 +43,9 @@ public:
     void readFolder(const std::string& folder);
     // Reads the file list again with this mask; a folder read under way goes on with it.
     void readFiles(const std::string& mask);
+    // The order the files are sorted in, from the next read on.
+    void setOrder(NameOrder order);
+    [[nodiscard]] NameOrder order() const { return order_; }
 
     // Whether a read is under way: until it ends the lists are not full.
     [[nodiscard]] bool reading() const { return reading_; }
@@ -70,6 +74,7 @@ private:
     std::string folder_;        // of the read under way, or of the last one
     std::string enteredFolder_; // the folder last entered
     std::string mask_{defaultFilter};
+    NameOrder order_ = NameOrder::name;
     bool withSubfolders_ = false;
     bool reading_ = false;
 };

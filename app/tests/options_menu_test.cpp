@@ -2,6 +2,7 @@
 // preview while it is on, and kept between starts in a settings file that is read back
 // safely whatever stands there.
 #include "app/preview/preview_window.hpp"
+#include "app/tests/modal_box_closer.hpp"
 #include "app/tests/window_fixture.hpp"
 #include "app/window/find_replace_dialog.hpp"
 
@@ -73,13 +74,16 @@ class OptionsMenuTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { QApplication::setApplicationName(QStringLiteral("Tondril")); }
-    // Each test with a config folder of its own.
+    // Each test with a config folder of its own; journals in one of the test's own.
     void init() {
         config_ = std::make_unique<QTemporaryDir>();
         qputenv("XDG_CONFIG_HOME", config_->path().toLocal8Bit());
+        qputenv("XDG_STATE_HOME", state_.path().toLocal8Bit());
     }
 
     void choicesAreShownKeptAndNamedInThePreview();
+    void theRunDoesWhatTheMenuChose_data();
+    void theRunDoesWhatTheMenuChose();
     void aSettingsFileThatCannotBeTakenLeavesTheDefaults_data();
     void aSettingsFileThatCannotBeTakenLeavesTheDefaults();
     void findAndReplaceRefusesWhatNoNameHolds_data();
@@ -89,6 +93,7 @@ private:
     [[nodiscard]] QString settingsPath() const { return config_->filePath("tondril/settings"); }
 
     std::unique_ptr<QTemporaryDir> config_;
+    QTemporaryDir state_;
 };
 
 void OptionsMenuTest::choicesAreShownKeptAndNamedInThePreview() {
@@ -138,6 +143,75 @@ void OptionsMenuTest::choicesAreShownKeptAndNamedInThePreview() {
     }
     WindowFixture cleared;
     QCOMPARE(checkedEntries(cleared), defaults);
+}
+
+void OptionsMenuTest::theRunDoesWhatTheMenuChose_data() {
+    QTest::addColumn<QStringList>("entries"); // chosen in the menu, in this order
+    QTest::addColumn<QString>("find");        // for Find and Replace, unless empty
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("lines"); // the file list with the choices, before the run
+    QTest::addColumn<QStringList>("after"); // the file list after the run, from the start
+    QStringList holidays;
+    QStringList trips;
+    for (int day = 1; day <= 12; ++day) {
+        holidays << QStringLiteral("Holiday-%1").arg(day);
+        trips << QStringLiteral("Trip-%1").arg(day, 2, 10, QLatin1Char('0'));
+    }
+    QTest::newRow("natural order and zeros as the largest needs")
+        << QStringList{"OrderNatural", "DigitsAuto"} << QString() << "Trip-#" << holidays
+        << holidays << trips;
+    QTest::newRow("the extension in lower case")
+        << QStringList{"ExtensionLower"} << QString() << "#" << QStringList{"IMG_0001.JPG"}
+        << QStringList{"IMG_0001.JPG"} << QStringList{"1.jpg"};
+    QTest::newRow("IMG_ taken out") << QStringList{} << "IMG_"
+                                    << "*" << QStringList{"IMG_0001.JPG"}
+                                    << QStringList{"IMG_0001.JPG"} << QStringList{"0001.JPG"};
+}
+
+// Chosen in the menu, the preview foretells it, the run does it, Undo gives every name back.
+void OptionsMenuTest::theRunDoesWhatTheMenuChose() {
+    QFETCH(QStringList, entries);
+    QFETCH(QString, find);
+    QFETCH(QString, pattern);
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, after);
+    WindowFixture fixture(files);
+    fixture.form().show();
+    for (const QString& name : entries) {
+        fixture.control<QAction>(name.toLatin1().constData())->trigger();
+    }
+    if (!find.isEmpty()) {
+        QCOMPARE(chooseFindAndReplace(fixture, find, QString()), QString());
+    }
+    QTRY_COMPARE(fixture.fileLines(), lines);
+    fixture.patternEdit()->setText(pattern);
+    fixture.backupOffCheckBox()->setChecked(true);
+    fixture.selectAllFiles();
+    fixture.previewAction()->trigger();
+    const tondril::PreviewModel& model =
+        fixture.form().findChild<tondril::PreviewWindow*>()->model();
+    QTRY_COMPARE(model.rowCount(), static_cast<int>(files.size()));
+    QStringList foretold;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        foretold << QString::fromStdString(model.newName(row));
+    }
+    QCOMPARE(foretold, after);
+    fixture.okButton()->click();
+    QStringList onDisk = QDir(fixture.path(".")).entryList(QDir::Files);
+    QStringList expected = after;
+    onDisk.sort();
+    expected.sort();
+    QCOMPARE(onDisk, expected);
+    QVERIFY(fixture.undoAction()->isEnabled());
+    ModalBoxCloser closer;
+    fixture.undoAction()->trigger();
+    onDisk = QDir(fixture.path(".")).entryList(QDir::Files);
+    onDisk.sort();
+    QStringList before = files;
+    before.sort();
+    QCOMPARE(onDisk, before);
 }
 
 void OptionsMenuTest::aSettingsFileThatCannotBeTakenLeavesTheDefaults_data() {

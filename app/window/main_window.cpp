@@ -138,6 +138,7 @@ MainWindow::MainWindow(FileSystem& fileSystem, QString helpFile, QWidget* parent
     createMenu();
     const SettingsRead settings = readSettings(fileSystem_, configFolderPath());
     optionsMenu_->setChoices(settings.choices);
+    fileList_->setOrder(settings.choices.order);
     showChoices();
     statusBox_->setText(settings.note); // a settings file that could not be taken, if any
     resize(clientSize.width(), clientSize.height() + menuBar()->sizeHint().height());
@@ -353,6 +354,7 @@ void MainWindow::runMoves(const std::function<RunOutcome()>& moves) {
 }
 
 void MainWindow::keepChoices(const NameChoices& choices) {
+    fileList_->setOrder(choices.order);
     showChoices();
     if (const Failure failure = writeSettings(fileSystem_, configFolderPath(), choices);
         failure != Failure::none) {
@@ -413,6 +415,7 @@ RunRequest MainWindow::runRequest() const {
     request.backup = !backupOffCheckBox_->isChecked();
     request.stateFolder = stateFolderPath();
     request.journal = true;
+    request.nameOptions = optionsMenu_->choices().names;
     return request;
 }
 
