@@ -91,8 +91,8 @@ void readOnWorker(FileSystem& fileSystem, const std::shared_ptr<FolderReader::Sh
 
 } // namespace
 
-FolderReader::FolderReader(FileSystem& fileSystem, QObject* parent)
-    : QObject(parent), fileSystem_(fileSystem), shared_(std::make_shared<Shared>()) {
+FolderReader::FolderReader(std::shared_ptr<FileSystem> fileSystem, QObject* parent)
+    : QObject(parent), fileSystem_(std::move(fileSystem)), shared_(std::make_shared<Shared>()) {
     shared_->receiver = this;
 }
 
@@ -151,12 +151,12 @@ void FolderReader::start() {
         }
     });
     try {
-        std::thread([&fileSystem = fileSystem_, shared, request, listed, finished] {
-            readOnWorker(fileSystem, shared, request, listed, finished);
+        std::thread([fileSystem = fileSystem_, shared, request, listed, finished] {
+            readOnWorker(*fileSystem, shared, request, listed, finished);
         }).detach();
     } catch (const std::system_error&) {
         // No thread to spare: the folder is read here, as it always was.
-        readOnWorker(fileSystem_, shared_, request, listed, finished);
+        readOnWorker(*fileSystem_, shared_, request, listed, finished);
     }
 }
 

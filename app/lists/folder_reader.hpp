@@ -33,8 +33,8 @@ class FolderReader : public QObject {
     Q_OBJECT
 
 public:
-    // The file system outlives every read, the held ones included.
-    explicit FolderReader(FileSystem& fileSystem, QObject* parent = nullptr);
+    // The reads share the file system: a read held by a volume may outlive the reader.
+    explicit FolderReader(std::shared_ptr<FileSystem> fileSystem, QObject* parent = nullptr);
     ~FolderReader() override;
     FolderReader(const FolderReader&) = delete;
     FolderReader& operator=(const FolderReader&) = delete;
@@ -68,7 +68,7 @@ private:
     void start();
     void finish(std::uint64_t id, const std::shared_ptr<FolderRead>& read);
 
-    FileSystem& fileSystem_;
+    std::shared_ptr<FileSystem> fileSystem_;
     std::shared_ptr<Shared> shared_;
     std::uint64_t current_ = 0;
     std::string folder_;        // of the read under way, or of the last one

@@ -248,7 +248,7 @@ void ListsTest::driveKeepsItsLastFolderAndAFailedChangeStays() {
     QDir(second.path()).mkdir("sub");
     const std::string missing = first.path().toStdString() + "-gone";
     tondril::PosixFileSystem fileSystem;
-    tondril::FolderReader reader(fileSystem);
+    tondril::FolderReader reader(std::make_shared<tondril::PosixFileSystem>());
     tondril::FolderListBox folders(fileSystem, reader);
     const auto fixed = [](std::string path) {
         return tondril::Drive{std::move(path), tondril::DriveKind::fixed, {}};

@@ -21,6 +21,7 @@
 #include "app/window/options_menu.hpp"
 #include "app/window/settings_file.hpp"
 #include "app/window/start_number_scroll_bar.hpp"
+#include "engine/fs/posix_file_system.hpp"
 #include "engine/rule/rule_limits.hpp"
 #include "engine/run/failure_report.hpp"
 #include "engine/run/rename_run.hpp"
@@ -118,7 +119,10 @@ void forgetTyping(QLineEdit& box) {
 MainWindow::MainWindow(FileSystem& fileSystem, QString helpFile, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       fileSystem_(fileSystem), timeSettings_(timeSettingsOf(QLocale::system())),
-      helpFile_(std::move(helpFile)), reader_(new FolderReader(fileSystem_, this)) {
+      helpFile_(std::move(helpFile)),
+      // The reads' own file system: one held by a volume may outlive the window and the
+      // file system it was given.
+      reader_(new FolderReader(std::make_shared<PosixFileSystem>(), this)) {
     setObjectName(QStringLiteral("Form1"));
     reader_->setObjectName(QStringLiteral("FolderReader"));
     setWindowTitle(QStringLiteral("Tondril - visit %1 for more freeware")
