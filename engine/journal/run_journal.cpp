@@ -290,10 +290,6 @@ bool isJournalName(std::string_view name) {
     return name.ends_with(journalEnd);
 }
 
-bool isLockName(std::string_view name) {
-    return name.ends_with(lockEnd);
-}
-
 bool isJournalTemporaryName(std::string_view name) {
     return isTemporaryName(name) && name.find(std::string(journalEnd) + '.') != std::string::npos;
 }

@@ -110,7 +110,6 @@ private:
 [[nodiscard]] std::string journalName(FileIdentity folder);
 [[nodiscard]] std::string lockName(FileIdentity folder);
 [[nodiscard]] bool isJournalName(std::string_view name);
-[[nodiscard]] bool isLockName(std::string_view name);
 // The temporary name a journal is written under before it takes its own.
 [[nodiscard]] bool isJournalTemporaryName(std::string_view name);
 

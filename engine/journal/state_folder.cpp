@@ -73,7 +73,6 @@ void tidy(const StateFolder& state, const WorkFolder& work, std::time_t now,
           const TidyRules& rules) {
     FileSystem& fileSystem = state.fileSystem();
     const ListResult listed = fileSystem.listFolder(state.path());
-    const std::string ownLock = lockName(work.identity);
     const std::string ownJournal = journalName(work.identity);
     std::vector<Aged> journals;
     for (std::size_t index = 0; index < listed.names.size(); ++index) {
@@ -87,13 +86,9 @@ void tidy(const StateFolder& state, const WorkFolder& work, std::time_t now,
             journals.push_back({name, age.modified});
         } else if (old && isJournalTemporaryName(name)) {
             (void)fileSystem.removeIn(state.folder(), name);
-        } else if (old && isLockName(name) && name != ownLock) {
-            // Held, it is a run's; taken, no run can lose it.
-            if (const LockResult taken = fileSystem.lockIn(state.folder(), name);
-                taken.lock.isOpen()) {
-                (void)fileSystem.removeIn(state.folder(), name);
-            }
         }
+        // Lock files stay: taking another folder's lock even for a moment to see whether
+        // it is free refuses a run there as though another held it.
     }
     std::sort(journals.begin(), journals.end(),
               [](const Aged& a, const Aged& b) { return a.modified > b.modified; });

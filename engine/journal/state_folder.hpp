@@ -79,10 +79,10 @@ struct TidyRules {
 };
 
 // Removes the temporary files of journals that were never finished, journals older than
-// the bound, and the oldest beyond the bound's count. Only the state folder is read: the
-// folder a journal was written for is never looked for, since a folder renamed, a card
-// unplugged or mounted elsewhere can still be undone once it is back, and the way to it
-// may cross a volume that no longer answers.
+// the bound, and the oldest beyond the bound's count; lock files are left alone. Only the state
+// folder is read: the folder a journal was written for is never looked for, since a folder renamed,
+// a card unplugged or mounted elsewhere can still be undone once it is back, and the way to it may
+// cross a volume that no longer answers.
 void tidy(const StateFolder& state, const WorkFolder& work, std::time_t now,
           const TidyRules& rules = {});
 

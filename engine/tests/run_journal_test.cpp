@@ -294,6 +294,9 @@ TEST(RunJournal, IsClearedOfWhatNoRunNeeds) {
     test::writeFile(state + "/801-2.journal.Ab3dE9", "cut short");
     test::writeFile(state + "/801-3.journal.Zz9yX8", "being written");
     age("801-2.journal.Ab3dE9", hours(2));
+    // Another folder's lock, which a run there may be about to take.
+    test::writeFile(state + "/801-4.lock", "");
+    age("801-4.lock", hours(2));
     // Journals of another volume, one of them older than the bound.
     const auto elsewhere = [](std::uint64_t index) { return journalName({0xffff, index}); };
     {
@@ -317,6 +320,7 @@ TEST(RunJournal, IsClearedOfWhatNoRunNeeds) {
     EXPECT_TRUE(kept(recent));
     EXPECT_FALSE(kept("801-2.journal.Ab3dE9"));
     EXPECT_TRUE(kept("801-3.journal.Zz9yX8"));
+    EXPECT_TRUE(kept("801-4.lock"));
     EXPECT_FALSE(kept(elsewhere(0))); // older than 90 days
     // The newest are the fresh journal of the temporary folder and elsewhere 1 to 98 with
     // the renamed one between them: the 100th newest is elsewhere 98.
