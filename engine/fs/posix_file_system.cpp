@@ -142,27 +142,6 @@ Failure moveWithoutReplacing(const MoveNames& move) {
     return errno == EINVAL ? moveByLink(move) : lastFailure();
 }
 
-// Volumes whose modes come from their mount options, the same for every folder: FAT,
-// exFAT and SMB shares, and FUSE volumes such as ntfs-3g.
-bool keepsNoModes(int folder) {
-    constexpr long ntfs3Magic = 0x7366746e; // the kernel's ntfs3, which has no name for it
-    struct statfs volume {};
-    if (::fstatfs(folder, &volume) != 0) {
-        return false;
-    }
-    switch (volume.f_type) {
-    case MSDOS_SUPER_MAGIC:
-    case EXFAT_SUPER_MAGIC:
-    case FUSE_SUPER_MAGIC:
-    case CIFS_SUPER_MAGIC:
-    case SMB2_SUPER_MAGIC:
-    case ntfs3Magic:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A folder has the mode it was made with, and a set-group-ID parent passes its bit on. A
 // volume that keeps no modes gives it the mode of every folder there, its parent's.
 bool hasModeOfANewFolder(int folder, const struct stat& status, mode_t made) {
@@ -171,8 +150,8 @@ bool hasModeOfANewFolder(int folder, const struct stat& status, mode_t made) {
         return true;
     }
     struct stat parent {};
-    return keepsNoModes(folder) && ::stat(".", &parent) == 0 && parent.st_dev == status.st_dev &&
-           (parent.st_mode & 07777 & ~S_ISGID) == mode;
+    return posix::keepsNoModes(folder) && ::stat(".", &parent) == 0 &&
+           parent.st_dev == status.st_dev && (parent.st_mode & 07777 & ~S_ISGID) == mode;
 }
 
 // True when the open folder has no entry but "." and "..".

@@ -27,6 +27,8 @@ namespace tondril::posix {
 // covers A-Z alone (NTFS and ext4's casefold fold other letters too).
 [[nodiscard]] VolumeFacts volumeFactsOf(const std::string& folder);
 
+// What the kind of an open folder's volume alone tells: whether it keeps no modes.
+[[nodiscard]] bool keepsNoModes(int folder);
 [[nodiscard]] bool answersWithin(const std::string& folder, std::chrono::milliseconds limit);
 
 } // namespace tondril::posix

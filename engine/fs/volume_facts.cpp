@@ -4,13 +4,17 @@
 
 #include <algorithm>
 #include <array>
+#include <blkid.h>
 #include <cctype>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
+#include <libmount.h>
 #include <linux/fs.h>
+#include <linux/magic.h>
 #include <memory>
-#include <sstream>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -21,11 +25,46 @@ namespace tondril {
 namespace {
 
 // The f_type numbers of statfs for the volumes whose rules differ from a Linux volume's.
-constexpr long fatMagic = 0x4d44;
-constexpr long exfatMagic = 0x2011bab0;
+constexpr long ntfs3Magic = 0x7366746e; // the kernel's ntfs3, which has no name for it
 constexpr long ntfsMagic = 0x5346544e;  // the old kernel driver
-constexpr long ntfs3Magic = 0x7366746e; // the new one
-constexpr long fuseMagic = 0x65735546;
+
+// What the kind of file system alone tells, whichever volume of that kind it is.
+VolumeFacts factsOfKind(const struct statfs& volume) {
+    VolumeFacts facts;
+    facts.nameLimit = volume.f_namelen > 0 ? static_cast<std::size_t>(volume.f_namelen) : 255;
+    switch (static_cast<long>(volume.f_type)) {
+    case MSDOS_SUPER_MAGIC:
+        // 255 bytes of the name without its trailing dots (the kernel's driver counts
+        // both bytes and UTF-16 units; the bytes are never fewer).
+        facts.nameLimit = 255;
+        facts.foldsCase = facts.fatNames = facts.dosDevices = facts.dropsTrailingDots = true;
+        facts.keepsNoModes = true;
+        facts.stableInodes = false; // FAT has no inode numbers: they are made at each mount
+        break;
+    case EXFAT_SUPER_MAGIC:
+        facts.nameLimit = 255;
+        facts.limitInUtf16 = facts.foldsCase = facts.fatNames = facts.dropsTrailingDots = true;
+        facts.keepsNoModes = true;
+        facts.stableInodes = false;
+        break;
+    case ntfsMagic:
+    case ntfs3Magic:
+        facts.nameLimit = 255;
+        facts.limitInUtf16 = true;
+        facts.keepsNoModes = true;
+        break;
+    case FUSE_SUPER_MAGIC:
+        facts.keepsNoModes = true;
+        break;
+    case CIFS_SUPER_MAGIC:
+    case SMB2_SUPER_MAGIC:
+        facts.keepsNoModes = true;
+        break;
+    default:
+        break;
+    }
+    return facts;
+}
 
 bool hasAsciiLetter(std::string_view name) {
     return std::any_of(name.begin(), name.end(),
@@ -77,34 +116,6 @@ bool foldsCaseByLook(const std::string& folder) {
            (original.st_mode & S_IFMT) == (other.st_mode & S_IFMT);
 }
 
-// The type the mount table gives the mount of folder's device, as "fuse.fusefat".
-std::string fuseType(const std::string& folder) {
-    struct stat status {};
-    if (::stat(folder.c_str(), &status) != 0) {
-        return {};
-    }
-    const std::string device =
-        std::to_string(major(status.st_dev)) + ":" + std::to_string(minor(status.st_dev));
-    std::ifstream table("/proc/self/mountinfo");
-    std::string line;
-    while (std::getline(table, line)) {
-        // ID, parent ID, major:minor, root, mount point, options... " - " type source ...
-        std::istringstream fields(line);
-        std::string id;
-        std::string parent;
-        std::string numbers;
-        fields >> id >> parent >> numbers;
-        const std::size_t dash = line.find(" - ");
-        if (numbers == device && dash != std::string::npos) {
-            std::istringstream rest(line.substr(dash + 3));
-            std::string type;
-            rest >> type;
-            return type;
-        }
-    }
-    return {};
-}
-
 bool folderFoldsCase(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
@@ -145,43 +156,130 @@ std::string_view withoutTrailingDots(std::string_view name) {
     return name;
 }
 
+// The mount of a device as the mount table gives it: its type ("fuse.fusefat", "fuseblk")
+// and what it was mounted from.
+struct MountOfDevice {
+    std::string type;
+    std::string source;
+};
+
+// The last mount of the device in the mount table, read by libmount: the one that shows.
+MountOfDevice mountOf(dev_t device) {
+    using Table = std::unique_ptr<libmnt_table, decltype(&mnt_unref_table)>;
+    const Table table(mnt_new_table_from_file("/proc/self/mountinfo"), mnt_unref_table);
+    if (!table) {
+        return {};
+    }
+    libmnt_fs* mount = mnt_table_find_devno(table.get(), device, MNT_ITER_BACKWARD);
+    if (mount == nullptr) {
+        return {};
+    }
+    const char* type = mnt_fs_get_fstype(mount);
+    const char* source = mnt_fs_get_srcpath(mount);
+    return {type != nullptr ? type : "", source != nullptr ? source : ""};
+}
+
+// What libblkid reads of the file system on a device or in an image: its kind ("vfat",
+// "exfat", "ntfs") and its UUID or serial. Only a block device or a regular file is
+// read, never a FIFO; where the device may not be opened (not root), the system's cache
+// of device tags answers.
+struct Superblock {
+    std::string type;
+    std::string uuid;
+};
+
+Superblock superblockOf(const std::string& source) {
+    struct stat status {};
+    if (!source.starts_with('/') || ::stat(source.c_str(), &status) != 0 ||
+        !(S_ISBLK(status.st_mode) || S_ISREG(status.st_mode))) {
+        return {};
+    }
+    Superblock found;
+    if (blkid_probe probe = blkid_new_probe_from_filename(source.c_str())) {
+        blkid_probe_enable_superblocks(probe, 1);
+        blkid_probe_set_superblocks_flags(probe, BLKID_SUBLKS_TYPE | BLKID_SUBLKS_UUID);
+        const char* value = nullptr;
+        if (blkid_do_safeprobe(probe) == 0) {
+            if (blkid_probe_lookup_value(probe, "TYPE", &value, nullptr) == 0) {
+                found.type = value;
+            }
+            if (blkid_probe_lookup_value(probe, "UUID", &value, nullptr) == 0) {
+                found.uuid = value;
+            }
+        }
+        blkid_free_probe(probe);
+        return found;
+    }
+    const auto tag = [&](const char* name) {
+        const std::unique_ptr<char, decltype(&std::free)> value(
+            blkid_get_tag_value(nullptr, name, source.c_str()), std::free);
+        return value ? std::string(value.get()) : std::string();
+    };
+    return {tag("TYPE"), tag("UUID")};
+}
+
+// f_fsid where the kind of file system makes it of the volume's UUID (ext2-4, btrfs);
+// elsewhere it is the device's number, or nothing (FUSE), and cannot name the volume.
+std::string stableFsid(const struct statfs& volume) {
+    if (volume.f_type != EXT4_SUPER_MAGIC && volume.f_type != BTRFS_SUPER_MAGIC) {
+        return {};
+    }
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%08x%08x",
+                  static_cast<unsigned>(volume.f_fsid.__val[0]),
+                  static_cast<unsigned>(volume.f_fsid.__val[1]));
+    return text.data();
+}
+
 } // namespace
 
 VolumeFacts posix::volumeFactsOf(const std::string& folder) {
-    VolumeFacts facts;
     struct statfs volume {};
-    if (::statfs(folder.c_str(), &volume) != 0) {
-        return facts;
+    struct stat status {};
+    if (::statfs(folder.c_str(), &volume) != 0 || ::stat(folder.c_str(), &status) != 0) {
+        return {};
+    }
+    VolumeFacts facts = factsOfKind(volume);
+    const MountOfDevice mount = mountOf(status.st_dev);
+    const Superblock superblock = superblockOf(mount.source);
+    if (!superblock.uuid.empty()) {
+        facts.identity = "uuid:" + superblock.type + ":" + superblock.uuid;
+    } else if (const std::string fsid = stableFsid(volume); !fsid.empty()) {
+        facts.identity = "fsid:" + fsid;
     }
     switch (static_cast<long>(volume.f_type)) {
-    case fatMagic:
-        // 255 bytes of the name without its trailing dots (the kernel's driver counts
-        // both bytes and UTF-16 units; the bytes are never fewer).
-        facts = {255, false, true, true, false, true, true};
-        break;
-    case exfatMagic:
-        facts = {255, true, true, true, false, false, true};
-        break;
+    case MSDOS_SUPER_MAGIC:
+    case EXFAT_SUPER_MAGIC:
     case ntfsMagic:
     case ntfs3Magic:
-        facts = {255, true, false, false, false, false, false};
         break;
-    case fuseMagic:
-        facts.nameLimit = volume.f_namelen > 0 ? static_cast<std::size_t>(volume.f_namelen) : 255;
-        if (fuseType(folder) == "fuse.fusefat") {
+    case FUSE_SUPER_MAGIC:
+        // A FUSE volume does not say what it is: the mount table's type tells fusefat, the
+        // superblock of its device a fuseblk volume's kind.
+        if (mount.type == "fuse.fusefat" || superblock.type == "vfat") {
             // FAT through FUSE: case folded, FAT's characters refused and anything but
             // ASCII too, a trailing dot or space kept as it is.
             facts.fatNames = facts.asciiOnly = facts.foldsCase = true;
+        } else if (superblock.type == "exfat") {
+            facts.limitInUtf16 = facts.fatNames = facts.foldsCase = true;
         } else {
+            facts.limitInUtf16 = superblock.type == "ntfs"; // ntfs-3g counts UTF-16 units
             facts.foldsCase = foldsCaseByLook(folder);
         }
+        // NTFS numbers files by their records; other FUSE volumes number the files they
+        // are asked for anew at each mount.
+        facts.stableInodes = superblock.type == "ntfs";
         break;
     default:
-        facts.nameLimit = volume.f_namelen > 0 ? static_cast<std::size_t>(volume.f_namelen) : 255;
         facts.foldsCase = folderFoldsCase(folder);
         break;
     }
     return facts;
+}
+
+bool posix::keepsNoModes(int folder) {
+    struct statfs volume {};
+    return ::fstatfs(folder, &volume) == 0 && factsOfKind(volume).keepsNoModes;
 }
 
 bool overNameLimit(const VolumeFacts& volume, std::string_view name) {

@@ -16,6 +16,21 @@ struct VolumeFacts {
     bool asciiOnly = false;         // refuses every byte above 0x7f
     bool dosDevices = false;        // refuses AUX, CON, NUL, PRN, COM1-9 and LPT1-9
     bool dropsTrailingDots = false; // "a." is "a", and a name may not end in a space
+    // Its files' modes come from the mount's options, the same for every file: FAT, exFAT,
+    // NTFS, SMB shares and FUSE volumes.
+    bool keepsNoModes = false;
+    // The volume's own identity, the same on whatever device and mount point it is mounted:
+    // "uuid:", the kind and the file system's UUID or serial, as libblkid reads them from
+    // the device or image it is mounted from (through the system's cache of device tags
+    // where that cannot be opened); else "fsid:" and statfs's f_fsid, where the kind makes
+    // that of the volume's UUID (ext2-4, btrfs). Empty where neither is known: a FUSE
+    // volume whose mount names no device or image (fusefat names none; FUSE gives no
+    // f_fsid), tmpfs and the like.
+    std::string identity;
+    // Whether a file keeps its inode number when the volume is mounted again. FAT and exFAT
+    // have none, and their drivers number files anew at each mount; so do FUSE volumes but
+    // NTFS (ntfs-3g numbers files by their records).
+    bool stableInodes = true;
 
     friend bool operator==(const VolumeFacts&, const VolumeFacts&) = default;
 };

@@ -211,8 +211,10 @@ INSTANTIATE_TEST_SUITE_P(Volumes, ForecastAsRoot, ::testing::ValuesIn(volumes),
 // What is known of a volume before a run: the rules of FAT, exFAT and NTFS names.
 TEST(VolumeFacts, TellsWhichNamesAVolumeTakes) {
     const VolumeFacts linux;
-    const VolumeFacts fat{255, false, true, true, false, true, true};
-    const VolumeFacts ntfs{255, true, false, false, false, false, false};
+    VolumeFacts fat;
+    fat.foldsCase = fat.fatNames = fat.dosDevices = fat.dropsTrailingDots = true;
+    VolumeFacts ntfs;
+    ntfs.limitInUtf16 = true;
     const std::string utf16Long(200, 'x'); // with 100 two-byte letters: 300 UTF-16 units
     std::string twoByte;
     for (int i = 0; i < 100; ++i) {
