@@ -1,15 +1,33 @@
 #include "engine/fs/posix_probes.hpp"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace tondril::posix {
 namespace {
 
 std::uint64_t nanoseconds(std::int64_t seconds, std::uint32_t fraction) {
     return static_cast<std::uint64_t>(seconds) * 1'000'000'000U + fraction;
+}
+
+// The generation of a regular file, asked through a descriptor of its own that never
+// waits (a FIFO or device is never opened: only a regular file gets here).
+void addGeneration(const std::string& name, FileMarks& marks) {
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return;
+    }
+    int generation = 0;
+    if (::ioctl(fd, FS_IOC_GETVERSION, &generation) == 0) {
+        marks.generation = static_cast<std::uint32_t>(generation);
+        marks.hasGeneration = true;
+    }
+    ::close(fd);
 }
 
 } // namespace
@@ -38,6 +56,9 @@ std::optional<FileMarks> marksOf(const std::string& name) {
         marks.born = nanoseconds(status.stx_btime.tv_sec, status.stx_btime.tv_nsec);
     }
     marks.stamp = {status.stx_size, nanoseconds(status.stx_mtime.tv_sec, status.stx_mtime.tv_nsec)};
+    if (marks.regular) {
+        addGeneration(name, marks);
+    }
     return marks;
 }
 
@@ -49,3 +70,36 @@ std::uint64_t fileClockNow() {
 }
 
 } // namespace tondril::posix
+
+namespace tondril {
+namespace {
+
+bool sameTime(std::uint64_t a, std::uint64_t b, std::uint64_t granularity) {
+    const std::uint64_t step = granularity == 0 ? 1 : granularity;
+    return (a > b ? a - b : b - a) < step;
+}
+
+} // namespace
+
+bool sameFileAs(const FileMarks& recorded, const FileMarks& now, bool stableInodes,
+                std::uint64_t granularity) {
+    if (recorded.link != now.link || recorded.regular != now.regular ||
+        (stableInodes && recorded.identity.inode != now.identity.inode)) {
+        return false;
+    }
+    const bool generations = recorded.hasGeneration && now.hasGeneration;
+    if (generations && recorded.generation != now.generation) {
+        return false;
+    }
+    const bool births = recorded.born != 0 && now.born != 0;
+    if (births) {
+        return sameTime(recorded.born, now.born, granularity);
+    }
+    if (generations) {
+        return true;
+    }
+    return recorded.stamp.size == now.stamp.size &&
+           sameTime(recorded.stamp.modified, now.stamp.modified, granularity);
+}
+
+} // namespace tondril

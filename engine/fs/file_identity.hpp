@@ -32,6 +32,21 @@ struct FileMarks {
     bool regular = false;
     std::uint64_t born = 0; // nanoseconds since the epoch; 0 where the volume keeps none
     FileStamp stamp;
+    // The inode's generation (FS_IOC_GETVERSION) of a regular file, where the file system
+    // keeps one (ext2-4, btrfs, xfs): a file made later under a freed inode number gets
+    // another. No user can set it, nor the birth time.
+    std::uint32_t generation = 0;
+    bool hasGeneration = false;
 };
+
+// Whether the file now under a name is the one whose marks were recorded, by what no user
+// can set: its kind; its inode number where the volume keeps it across mounts (the
+// device's number may change, and is not compared); its generation and birth time where
+// the volume keeps them, or else its size and when it was last written. Times compare at
+// the volume's own granularity (granularity nanoseconds: FAT keeps two seconds, NTFS
+// 100 ns). Only where neither generation nor birth time is kept is the last write asked,
+// since a backup tool may set it.
+[[nodiscard]] bool sameFileAs(const FileMarks& recorded, const FileMarks& now, bool stableInodes,
+                              std::uint64_t granularity);
 
 } // namespace tondril

@@ -28,6 +28,11 @@ namespace {
 constexpr long ntfs3Magic = 0x7366746e; // the kernel's ntfs3, which has no name for it
 constexpr long ntfsMagic = 0x5346544e;  // the old kernel driver
 
+// The steps of the times each kind keeps, in nanoseconds.
+constexpr std::uint64_t fatTimeStep = 2'000'000'000;
+constexpr std::uint64_t exfatTimeStep = 10'000'000;
+constexpr std::uint64_t ntfsTimeStep = 100;
+
 // What the kind of file system alone tells, whichever volume of that kind it is.
 VolumeFacts factsOfKind(const struct statfs& volume) {
     VolumeFacts facts;
@@ -40,18 +45,21 @@ VolumeFacts factsOfKind(const struct statfs& volume) {
         facts.foldsCase = facts.fatNames = facts.dosDevices = facts.dropsTrailingDots = true;
         facts.keepsNoModes = true;
         facts.stableInodes = false; // FAT has no inode numbers: they are made at each mount
+        facts.timeGranularity = fatTimeStep;
         break;
     case EXFAT_SUPER_MAGIC:
         facts.nameLimit = 255;
         facts.limitInUtf16 = facts.foldsCase = facts.fatNames = facts.dropsTrailingDots = true;
         facts.keepsNoModes = true;
         facts.stableInodes = false;
+        facts.timeGranularity = exfatTimeStep;
         break;
     case ntfsMagic:
     case ntfs3Magic:
         facts.nameLimit = 255;
         facts.limitInUtf16 = true;
         facts.keepsNoModes = true;
+        facts.timeGranularity = ntfsTimeStep;
         break;
     case FUSE_SUPER_MAGIC:
         facts.keepsNoModes = true;
@@ -260,10 +268,13 @@ VolumeFacts posix::volumeFactsOf(const std::string& folder) {
             // FAT through FUSE: case folded, FAT's characters refused and anything but
             // ASCII too, a trailing dot or space kept as it is.
             facts.fatNames = facts.asciiOnly = facts.foldsCase = true;
+            facts.timeGranularity = fatTimeStep;
         } else if (superblock.type == "exfat") {
             facts.limitInUtf16 = facts.fatNames = facts.foldsCase = true;
+            facts.timeGranularity = exfatTimeStep;
         } else {
             facts.limitInUtf16 = superblock.type == "ntfs"; // ntfs-3g counts UTF-16 units
+            facts.timeGranularity = facts.limitInUtf16 ? ntfsTimeStep : 1;
             facts.foldsCase = foldsCaseByLook(folder);
         }
         // NTFS numbers files by their records; other FUSE volumes number the files they

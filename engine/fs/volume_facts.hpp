@@ -31,6 +31,9 @@ struct VolumeFacts {
     // have none, and their drivers number files anew at each mount; so do FUSE volumes but
     // NTFS (ntfs-3g numbers files by their records).
     bool stableInodes = true;
+    // The steps, in nanoseconds, in which it keeps a file's times: two seconds on FAT, ten
+    // milliseconds on exFAT, 100 ns on NTFS.
+    std::uint64_t timeGranularity = 1;
 
     friend bool operator==(const VolumeFacts&, const VolumeFacts&) = default;
 };
