@@ -9,7 +9,7 @@
 #include "app/window/no_display_message.hpp"
 #include "app/window/toolkit_translations.hpp"
 #include "engine/fs/posix_file_system.hpp"
-#include "engine/run/failure_report.hpp"
+#include "engine/run/run_report.hpp"
 
 #include <QApplication>
 #include <QDir>

@@ -211,7 +211,7 @@ readCommandLineCall(const QCommandLineParser& parser, const CallOptions& options
     }
     CommandLineCall call;
     if (undo || redo) {
-        call.action = undo ? CommandLineCall::Action::undo : CommandLineCall::Action::redo;
+        call.kind = undo ? RunKind::undo : RunKind::redo;
         call.nulEnded = parser.isSet(options.null);
         return call;
     }
@@ -253,7 +253,7 @@ readCommandLineCall(const QCommandLineParser& parser, const CallOptions& options
         return *wrong;
     }
     call.backup = !parser.isSet(options.noBackup);
-    call.dryRun = parser.isSet(options.dryRun);
+    call.kind = parser.isSet(options.dryRun) ? RunKind::forecast : RunKind::rename;
     call.nulEnded = parser.isSet(options.null);
     return call;
 }

@@ -8,9 +8,9 @@
 #include "engine/fs/file_listing.hpp"
 #include "engine/rule/rename_rule.hpp"
 #include "engine/run/backup.hpp"
-#include "engine/run/failure_report.hpp"
 #include "engine/run/rename_run.hpp"
 #include "engine/run/run_forecast.hpp"
+#include "engine/run/run_report.hpp"
 #include "engine/run/undo_run.hpp"
 
 #include <QLocale>
@@ -18,7 +18,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <unordered_map>
 
 namespace tondril {
 namespace {
@@ -30,20 +29,6 @@ constexpr std::string_view renamePrefix = " RENAME ";
 // no error of the system's keeps its own text.
 std::string systemText(Failure failure) {
     return failure.error() != 0 ? std::strerror(failure.error()) : failureText(failure);
-}
-
-// Why a file kept its name, as the shell is told it: the system's words for the failure,
-// except where the failure is no fault of the system.
-std::string keptBecause(std::string_view from, std::string_view to, Failure failure) {
-    if (failure == Failure::none) {
-        return {};
-    }
-    if (const KeptReason reason = keptReasonOf(from, to, failure);
-        reason == KeptReason::unchanged || reason == KeptReason::taken ||
-        reason == KeptReason::noName) {
-        return std::string(forecastText(reason));
-    }
-    return systemText(failure);
 }
 
 // The window's part in a run, without a window: every listed file is selected, and each
@@ -82,12 +67,13 @@ public:
             out_.step("rename");
         }
     }
-    void fileMoved(std::string_view from, std::string_view to, Failure failure) override {
-        if (failure == Failure::notFound && listedTwice(from)) {
-            out_.file(from, to, forecastText(KeptReason::gone));
-            return;
-        }
-        out_.file(from, to, keptBecause(from, to, failure));
+    void fileMoved(std::string_view from, std::string_view to, KeptReason kept,
+                   Failure failure) override {
+        out_.file(from, to,
+                  kept == KeptReason::none
+                      ? std::string()
+                      : keptText(kept, call_.kind,
+                                 systemText(failure)));
     }
     void setOkEnabled(bool) override {}
     void showBusyCursor() override {}
@@ -106,24 +92,11 @@ public:
     }
 
 private:
-    // Whether a name stands on more than one line: the first of them moves the file, and
-    // the others find it gone, as the dry run foresees.
-    bool listedTwice(std::string_view name) {
-        if (lineCounts_.empty()) {
-            for (std::size_t index = 0; index < lines_.size(); ++index) {
-                ++lineCounts_[lines_[index]];
-            }
-        }
-        const auto found = lineCounts_.find(name);
-        return found != lineCounts_.end() && found->second > 1;
-    }
-
     const NameList& lines_;
     const CommandLineCall& call_;
     RunLines& out_;
     std::string backupFolder_;
     bool backupBegun_ = false;
-    std::unordered_map<std::string_view, std::size_t> lineCounts_;
 };
 
 // What the run would do, line by line, without doing it.
@@ -132,14 +105,20 @@ int printDryRun(FileSystem& fileSystem, const NameList& lines, const CommandLine
     const FolderFacts folder = FolderFacts::ofCurrentFolder(fileSystem);
     RunForecast forecast(fileSystem, folder, pattern, call.startNumber);
     RunLines out(0, call.nulEnded);
+    RunOutcome outcome{true, RunKind::forecast, Failure::none, 0, {}, std::nullopt};
     for (std::size_t row = 0; row < lines.size(); ++row) {
         const std::string_view oldName = lines[row];
-        const ForecastLine line = forecast.next(oldName);
-        out.file(oldName, line.newName, forecastText(line.kept),
+        ForecastLine line = forecast.next(oldName);
+        out.file(oldName, line.newName, keptText(line.kept, RunKind::forecast),
                  line.caseTwin ? caseTwinText() : std::string_view());
+        if (line.kept == KeptReason::none) {
+            ++outcome.moved;
+        } else {
+            outcome.keptNames.push_back({std::string(oldName), std::move(line.newName), line.kept});
+        }
     }
-    printMessage(countSentence(RunKind::forecast, out.renamed(), out.kept()));
-    return out.kept() > 0 ? 1 : 0;
+    printMessage(countSentence(outcome));
+    return outcome.keptNames.empty() ? 0 : 1;
 }
 
 // Why the run cannot be undone, or the undo redone, or (another run held the folder) why
@@ -149,18 +128,16 @@ std::optional<std::string> journalMessage(const RunOutcome& outcome) {
         return std::nullopt;
     }
     const JournalFailure& failure = *outcome.journalFailure;
-    return journalFailureText(failure,
-                              outcome.givesBack() ? JournalKind::undo : JournalKind::rename,
-                              shellQuoted(failure.stateFolder), systemText(failure.failure));
+    return journalFailureText(failure, outcome.kind, shellQuoted(failure.stateFolder),
+                              systemText(failure.failure));
 }
 
 int undoRun(const CommandLineCall& call, FileSystem& fileSystem, const std::string& where) {
     const NameList lines;
     RunLines out(0, call.nulEnded);
     CommandLineHost host(lines, call, out);
-    const bool redo = call.action == CommandLineCall::Action::redo;
-    const RunOutcome outcome = runUndo(host, fileSystem, stateFolderPath(),
-                                       redo ? JournalKind::undo : JournalKind::rename);
+    const bool redo = call.kind == RunKind::redo;
+    const RunOutcome outcome = runUndo(host, fileSystem, stateFolderPath(), call.kind);
     out.clearCount();
     const std::optional<std::string> journal = journalMessage(outcome);
     if (!outcome.ran) {
@@ -176,7 +153,7 @@ int undoRun(const CommandLineCall& call, FileSystem& fileSystem, const std::stri
     // The files the undo left without trying: the moves it tried have their lines.
     for (const KeptName& file : outcome.keptNames) {
         if (file.failure == Failure::none) {
-            out.file(file.oldName, file.newName, forecastText(file.reason));
+            out.file(file.from, file.to, keptText(file.reason, outcome.kind));
         }
     }
     printMessage(countSentence(outcome));
@@ -203,13 +180,13 @@ int renameRun(const NameList& lines, const CommandLineCall& call, FileSystem& fi
     }
     // A run refused because another renames in the folder has nothing to count.
     if (!(outcome.journalFailure && outcome.journalFailure->busy())) {
-        printMessage(countSentence(RunKind::rename, out.renamed(), out.kept()));
+        printMessage(countSentence(outcome));
     }
     const std::optional<std::string> journal = journalMessage(outcome);
     if (journal) {
         printMessage(*journal);
     }
-    return backupFailed || out.kept() > 0 || journal ? 1 : 0;
+    return backupFailed || !outcome.keptNames.empty() || journal ? 1 : 0;
 }
 
 int runCall(const CommandLineCall& call, FileSystem& fileSystem) {
@@ -221,7 +198,7 @@ int runCall(const CommandLineCall& call, FileSystem& fileSystem) {
             return 1;
         }
     }
-    if (call.action != CommandLineCall::Action::rename) {
+    if (call.kind == RunKind::undo || call.kind == RunKind::redo) {
         return undoRun(call, fileSystem, where);
     }
     // The window's own listing and order.
@@ -235,7 +212,8 @@ int runCall(const CommandLineCall& call, FileSystem& fileSystem) {
         return 1;
     }
     const NameList lines = inLocaleOrder(listing.names, call.order);
-    return call.dryRun ? printDryRun(fileSystem, lines, call) : renameRun(lines, call, fileSystem);
+    return call.kind == RunKind::forecast ? printDryRun(fileSystem, lines, call)
+                                          : renameRun(lines, call, fileSystem);
 }
 
 } // namespace

@@ -40,16 +40,12 @@ void RunLines::file(std::string_view from, std::string_view to, std::string_view
         clearCount(); // the next step writes it again below the line
     }
     if (nulEnded_ && whyKept.empty()) {
-        ++renamed_;
         line_.assign(from).append(1, '\0').append(to).append(1, '\0');
         put(stdout, line_);
         return;
     }
     line_.assign(shellQuoted(from)).append(" -> ").append(shellQuoted(to));
-    if (whyKept.empty()) {
-        ++renamed_;
-    } else {
-        ++kept_;
+    if (!whyKept.empty()) {
         line_.append("  # kept: ").append(whyKept);
     }
     if (!note.empty()) {

@@ -34,16 +34,11 @@ public:
     // Clears the count, before a message on standard error.
     void clearCount();
 
-    [[nodiscard]] std::size_t renamed() const noexcept { return renamed_; }
-    [[nodiscard]] std::size_t kept() const noexcept { return kept_; }
-
 private:
     using Clock = std::chrono::steady_clock;
 
     std::size_t steps_;
     bool nulEnded_;
-    std::size_t renamed_ = 0;
-    std::size_t kept_ = 0;
     std::string phase_;
     std::size_t done_ = 0;
     bool terminal_;       // standard error is a terminal

@@ -1,6 +1,7 @@
 #include "app/preview/preview_model.hpp"
 
 #include "app/shared/byte_text.hpp"
+#include "engine/run/run_report.hpp"
 
 #include <QBrush>
 #include <QFont>
@@ -101,8 +102,9 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
         case newNameColumn:
             return displayText(newName(row));
         default:
-            return QString::fromUtf8(foreseen(row).caseTwin ? caseTwinText()
-                                                            : forecastText(outcome(row)));
+            return QString::fromUtf8(foreseen(row).caseTwin
+                                         ? caseTwinText()
+                                         : keptText(outcome(row), RunKind::forecast));
         }
     case Qt::ForegroundRole:
         // A line the run leaves as it is stands back; the note says why.

@@ -1,5 +1,7 @@
 #include "app/preview/preview_window.hpp"
 
+#include "engine/run/run_report.hpp"
+
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QCheckBox>
@@ -11,6 +13,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 namespace tondril {
 namespace {
@@ -18,15 +21,10 @@ namespace {
 // Rows counted between two looks at the window's events.
 constexpr int countedAtOnce = 20000;
 
-QString countLine(int selected, int kept) {
-    if (selected == 0) {
-        return QStringLiteral("No file is selected.");
-    }
-    return QStringLiteral("%1 selected: %2 will be renamed, %3 %4")
-        .arg(selected)
-        .arg(selected - kept)
-        .arg(kept)
-        .arg(kept == 1 ? QStringLiteral("keeps its name") : QStringLiteral("keep their names"));
+QString countLine(int selected, std::optional<int> kept) {
+    return QString::fromStdString(
+        previewCountLine(static_cast<std::size_t>(selected),
+                         kept ? std::optional<std::size_t>(*kept) : std::nullopt));
 }
 
 } // namespace
@@ -127,7 +125,7 @@ void PreviewWindow::countOn() {
         kept_ += model_.outcome(counted_) == KeptReason::none ? 0 : 1;
     }
     if (counted_ < rows) {
-        count_->setText(QStringLiteral("%1 selected").arg(rows)); // until all are counted
+        count_->setText(countLine(rows, std::nullopt)); // until all are counted
         counting_.start();
         return;
     }

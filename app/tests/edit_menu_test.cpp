@@ -6,6 +6,7 @@
 #include "app/tests/window_fixture.hpp"
 #include "app/window/edit_menu.hpp"
 #include "app/window/start_number_scroll_bar.hpp"
+#include "engine/run/run_report.hpp"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -48,6 +49,8 @@ private Q_SLOTS:
     void previewShowsOnlyTheKeptRowsOnRequest();
     void previewNotesANameThatDiffersOnlyInCase();
     void previewShowsACutNoteWholeWidensAndClosesOnEsc();
+    void aReasonReadsTheSameInThePreviewAndAfterTheRun_data();
+    void aReasonReadsTheSameInThePreviewAndAfterTheRun();
 
 private:
     QTemporaryDir state_;
@@ -160,7 +163,7 @@ void EditMenuTest::undoSaysWhichFilesKeptTheirNames() {
     QCOMPARE(closer.texts,
              (QStringList{QStringLiteral(
                  "1 file has its old name back, 1 could not.\n"
-                 "1 file could not be given back its old name because the old name was taken: "
+                 "1 file could not be given back its old name because the old name is taken: "
                  "1-a.txt \u2192 a.txt\n"
                  "Once those names are free, the same undo or redo again gives back the rest.")}));
     QCOMPARE(readFile(fixture.path("a.txt")), QByteArray("newcomer"));
@@ -477,6 +480,43 @@ void EditMenuTest::previewShowsACutNoteWholeWidensAndClosesOnEsc() {
     QTest::keyClick(table, Qt::Key_Escape);
     QTRY_VERIFY(!preview->isVisible());
     QVERIFY(form.isVisible());
+}
+
+void EditMenuTest::aReasonReadsTheSameInThePreviewAndAfterTheRun_data() {
+    QTest::addColumn<QStringList>("files"); // the first is the one selected
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<QString>("reason");
+    const QString longest(254, QLatin1Char('n')); // 1- makes it one byte too long
+    QTest::newRow("taken") << QStringList{"a.txt", "1-a.txt"} << "#-*"
+                           << "1-a.txt"
+                           << "the new name is taken";
+    QTest::newRow("unchanged") << QStringList{"a.txt"} << "*"
+                               << "a.txt"
+                               << "the name does not change";
+    QTest::newRow("too long") << QStringList{longest} << "#-*"
+                              << "1-" + longest << "the new name is too long for this volume";
+}
+
+// The preview's note and the box after the run give a reason in one clause: the run's
+// failed move and the forecast find the same reason, and one table words it.
+void EditMenuTest::aReasonReadsTheSameInThePreviewAndAfterTheRun() {
+    QFETCH(QStringList, files);
+    QFETCH(QString, pattern);
+    QFETCH(QString, newName);
+    QFETCH(QString, reason);
+    WindowFixture fixture(files);
+    fixture.patternEdit()->setText(pattern);
+    fixture.fileList()->setMask(files.front());
+    fixture.selectAllFiles();
+    fixture.previewAction()->trigger();
+    const PreviewModel& model = fixture.form().findChild<tondril::PreviewWindow*>()->model();
+    QTRY_COMPARE(model.rowCount(), 1);
+    QCOMPARE(model.index(0, PreviewModel::noteColumn).data().toString(), reason);
+    ModalBoxCloser closer;
+    runWithoutBackup(fixture);
+    QCOMPARE(closer.texts, QStringList{"1 file kept its name because " + reason + ": " +
+                                       files.front() + " \u2192 " + newName});
 }
 
 QTEST_MAIN(EditMenuTest)

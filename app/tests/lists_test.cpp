@@ -8,7 +8,7 @@
 #include "app/tests/modal_box_closer.hpp"
 #include "app/tests/window_fixture.hpp"
 #include "engine/fs/posix_file_system.hpp"
-#include "engine/run/failure_report.hpp"
+#include "engine/run/run_report.hpp"
 
 #include <QAction>
 #include <QDir>
@@ -205,7 +205,7 @@ void ListsTest::aRunInAVanishedFolderReportsOnceAndLeavesNoLines() {
     ModalBoxCloser boxes;
     fixture.pressOk();
     const QStringList told{"Datei nicht gefunden.",
-                           "1 file kept its name because the file was no longer there: "
+                           "1 file kept its name because the file is listed twice or gone: "
                            "a.txt \u2192 1-a.txt"};
     QCOMPARE(boxes.texts, told);
     QCOMPARE(fixture.fileLines(), QStringList{});

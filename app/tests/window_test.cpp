@@ -245,9 +245,10 @@ void WindowTest::runWithAFailedCopyShowsTheBoxAndKeepsTheLines() {
     ModalBoxCloser boxes;
     fixture.pressOk();
     // The copy's failure, then the file that could not be renamed either.
-    QCOMPARE(boxes.texts, (QStringList{"Datei nicht gefunden.",
-                                       "1 file kept its name because the file was no longer there: "
-                                       "b.txt \u2192 2-b.txt"}));
+    QCOMPARE(boxes.texts,
+             (QStringList{"Datei nicht gefunden.",
+                          "1 file kept its name because the file is listed twice or gone: "
+                          "b.txt \u2192 2-b.txt"}));
     QCOMPARE(boxes.captions, (QStringList{"Tondril", "Tondril"}));
     QCOMPARE(boxes.icons, (QList{QMessageBox::Critical, QMessageBox::Information}));
     QCOMPARE(fixture.statusLine()->text(), QStringLiteral(" DONE"));
@@ -265,7 +266,7 @@ void WindowTest::aTakenNameIsToldInOneBoxAfterTheRun() {
 
     ModalBoxCloser boxes;
     fixture.pressOk();
-    QCOMPARE(boxes.texts, QStringList{"1 file kept its name because the new name was taken: "
+    QCOMPARE(boxes.texts, QStringList{"1 file kept its name because the new name is taken: "
                                       "b.txt \u2192 2-b.txt"});
     QCOMPARE(boxes.captions, QStringList{"Tondril"});
     QCOMPARE(boxes.icons, QList{QMessageBox::Information});

@@ -10,11 +10,11 @@ EditMenu::EditMenu(FileSystem& fileSystem, std::string stateFolder, QWidget* par
       stateFolder_(std::move(stateFolder)) {
     setObjectName(QStringLiteral("EditMenu"));
     undo_ = addAction(QStringLiteral("&Undo Rename"), this,
-                      [this] { Q_EMIT undoRequested(JournalKind::rename); });
+                      [this] { Q_EMIT giveBackRequested(RunKind::undo); });
     undo_->setObjectName(QStringLiteral("UndoRename1"));
     undo_->setShortcut(QKeySequence::Undo);
     redo_ = addAction(QStringLiteral("&Redo"), this,
-                      [this] { Q_EMIT undoRequested(JournalKind::undo); });
+                      [this] { Q_EMIT giveBackRequested(RunKind::redo); });
     redo_->setObjectName(QStringLiteral("Redo1"));
     redo_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     addSeparator();

@@ -2,6 +2,7 @@
 
 #include "engine/fs/file_system.hpp"
 #include "engine/journal/run_journal.hpp"
+#include "engine/run/run_outcome.hpp"
 
 #include <QMenu>
 #include <string>
@@ -27,7 +28,8 @@ public Q_SLOTS:
     void updateForCurrentFolder();
 
 Q_SIGNALS:
-    void undoRequested(tondril::JournalKind kind);
+    // Undo Rename (undo) or Redo (redo).
+    void giveBackRequested(tondril::RunKind kind);
     void previewRequested();
 
 private:

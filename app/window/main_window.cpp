@@ -23,8 +23,8 @@
 #include "app/window/start_number_scroll_bar.hpp"
 #include "engine/fs/posix_file_system.hpp"
 #include "engine/rule/rule_limits.hpp"
-#include "engine/run/failure_report.hpp"
 #include "engine/run/rename_run.hpp"
+#include "engine/run/run_report.hpp"
 #include "engine/run/undo_run.hpp"
 
 #include <QAction>
@@ -269,7 +269,7 @@ void MainWindow::createMenu() {
     quitAction_->setObjectName(QStringLiteral("Quit1"));
     editMenu_ = new EditMenu(fileSystem_, stateFolderPath(), this);
     bar->addMenu(editMenu_);
-    connect(editMenu_, &EditMenu::undoRequested, this, [this](JournalKind kind) {
+    connect(editMenu_, &EditMenu::giveBackRequested, this, [this](RunKind kind) {
         runMoves([this, kind] { return runUndo(*this, fileSystem_, stateFolderPath(), kind); });
     });
     connect(editMenu_, &EditMenu::previewRequested, this, &MainWindow::showPreview);
@@ -344,8 +344,7 @@ void MainWindow::runMoves(const std::function<RunOutcome()>& moves) {
     // Another run held the folder and nothing moved; or the moves stand, but cannot be
     // taken back by Undo (which then offers nothing of this run).
     if (const std::optional<JournalFailure>& failure = outcome.journalFailure) {
-        const std::string text = journalFailureText(
-            *failure, outcome.givesBack() ? JournalKind::undo : JournalKind::rename);
+        const std::string text = journalFailureText(*failure, outcome.kind);
         if (failure->busy()) {
             showErrorBox(this, text);
         } else {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/fs/file_system.hpp"
-#include "engine/run/failure_report.hpp"
+#include "engine/run/failure_record.hpp"
 #include "engine/run/run_host.hpp"
 #include "engine/run/time_text.hpp"
 

@@ -1,6 +1,33 @@
 #include "engine/run/move_run.hpp"
 
+#include "engine/rule/name_options.hpp"
+
+#include <cerrno>
+
 namespace tondril {
+
+KeptReason keptReasonOf(std::string_view from, std::string_view to, Failure failure) {
+    if (from == to) {
+        return KeptReason::unchanged;
+    }
+    if (isNoName(to)) {
+        return KeptReason::noName;
+    }
+    if (failure == Failure::exists) {
+        return KeptReason::taken;
+    }
+    if (failure == Failure::notFound) {
+        return KeptReason::gone;
+    }
+    switch (failure.error()) {
+    case ENAMETOOLONG:
+        return KeptReason::tooLong;
+    case EINVAL: // the volume does not take the name's characters or its form
+        return KeptReason::refused;
+    default:
+        return failure == Failure::badName ? KeptReason::refused : KeptReason::failed;
+    }
+}
 
 void runInFrame(RunHost& host, RunOutcome& outcome, const std::function<void()>& fileSteps) {
     outcome.ran = true;
@@ -28,13 +55,14 @@ void moveAll(RunHost& host, FileSystem& fileSystem, std::size_t count,
         host.setStatusLine(status, index + 1 == count ? StatusPaint::now : StatusPaint::whenDue);
         from.assign(move.from);
         const Failure failure = fileSystem.move(from, move.to);
-        host.fileMoved(move.from, move.to, failure);
+        const KeptReason kept =
+            failure == Failure::none ? KeptReason::none : keptReasonOf(move.from, move.to, failure);
+        host.fileMoved(move.from, move.to, kept, failure);
         if (moved) {
             moved(index, failure);
         }
-        if (failure != Failure::none) {
-            outcome.keptNames.push_back(
-                {from, move.to, keptReasonOf(move.from, move.to, failure), failure});
+        if (kept != KeptReason::none) {
+            outcome.keptNames.push_back({from, move.to, kept, failure});
         } else {
             ++outcome.moved;
         }

@@ -11,6 +11,9 @@
 
 namespace tondril {
 
+// The reason of a failed move.
+[[nodiscard]] KeptReason keptReasonOf(std::string_view from, std::string_view to, Failure failure);
+
 // One move of a run: the name a file has, and the name it is to get.
 struct Move {
     std::string_view from;

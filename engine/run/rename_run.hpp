@@ -2,7 +2,6 @@
 
 #include "engine/fs/file_system.hpp"
 #include "engine/journal/state_folder.hpp"
-#include "engine/run/failure_report.hpp"
 #include "engine/run/run_host.hpp"
 #include "engine/run/run_outcome.hpp"
 #include "engine/run/run_request.hpp"

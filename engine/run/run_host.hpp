@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/fs/failure.hpp"
+#include "engine/run/run_outcome.hpp"
 
 #include <functional>
 #include <string_view>
@@ -32,8 +33,9 @@ public:
     // Called by the file steps, on whatever thread runs them.
     virtual void setStatusLine(std::string_view text, StatusPaint paint) = 0;
     // Called by the file steps after each move they tried: the file's name before it, the
-    // name it was to get, and why it kept its name when it did.
-    virtual void fileMoved(std::string_view /*from*/, std::string_view /*to*/,
+    // name it was to get, and why it kept its name when it did (none when it moved), with
+    // the move's failure.
+    virtual void fileMoved(std::string_view /*from*/, std::string_view /*to*/, KeptReason /*kept*/,
                            Failure /*failure*/) {}
     virtual void setOkEnabled(bool enabled) = 0;
     virtual void showBusyCursor() = 0;

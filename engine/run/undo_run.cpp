@@ -47,9 +47,11 @@ UndoPlan planUndo(FileSystem& fileSystem, const RunJournal& journal, std::vector
 } // namespace
 
 RunOutcome runUndo(RunHost& host, FileSystem& fileSystem, const std::string& stateFolder,
-                   JournalKind kind) {
+                   RunKind kind) {
     RunOutcome outcome;
-    outcome.kind = kind == JournalKind::rename ? RunKind::undo : RunKind::redo;
+    outcome.kind = kind;
+    // The journal an undo gives back is a rename run's; a redo's, an undo's.
+    const JournalKind undone = kind == RunKind::undo ? JournalKind::rename : JournalKind::undo;
     const std::optional<WorkFolder> folder = fileSystem.currentFolder();
     if (!folder) {
         return outcome;
@@ -65,7 +67,7 @@ RunOutcome runUndo(RunHost& host, FileSystem& fileSystem, const std::string& sta
         outcome.journalFailure = state.unreadable(reading.state);
         return outcome;
     }
-    if (reading.state != JournalState::whole || reading.journal.kind != kind) {
+    if (reading.state != JournalState::whole || reading.journal.kind != undone) {
         return outcome;
     }
     const RunJournal* const journal = &reading.journal;

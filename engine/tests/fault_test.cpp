@@ -3,6 +3,7 @@
 // special files, and folders shared with another user. Mounting needs root; elsewhere
 // these skip.
 #include "engine/journal/state_folder.hpp"
+#include "engine/run/run_report.hpp"
 #include "engine/run/undo_run.hpp"
 #include "engine/tests/support/as_user.hpp"
 #include "engine/tests/support/folder_snapshot.hpp"
@@ -535,7 +536,7 @@ TEST_P(UndoFaultsAsRoot, FilesMadeAnewUnderTheRunsNumbersAreLeftAndNamed) {
     ASSERT_EQ(PosixFileSystem().identityOf("1-a.txt"), journal->entries[0].file);
     ASSERT_EQ(PosixFileSystem().identityOf("2-b.txt"), journal->entries[1].file);
 
-    const RunOutcome outcome = runUndo(host, posix, host.stateFolder, JournalKind::rename);
+    const RunOutcome outcome = runUndo(host, posix, host.stateFolder, RunKind::undo);
     EXPECT_EQ(outcome.moved, 1u);
     EXPECT_EQ(readFile("c.txt"), "c.txt");
     EXPECT_EQ(readFile("1-a.txt"), "made anew");

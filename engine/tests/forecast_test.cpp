@@ -179,8 +179,8 @@ TEST_P(ForecastAsRoot, MarksExactlyTheFilesTheRunLeaves) {
         for (std::size_t index = 0; index < lines.size(); ++index) {
             SCOPED_TRACE(lines[index]);
             const bool kept = next < outcome.keptNames.size() &&
-                              outcome.keptNames[next].oldName == lines[index] &&
-                              outcome.keptNames[next].newName == foreseen[index].newName;
+                              outcome.keptNames[next].from == lines[index] &&
+                              outcome.keptNames[next].to == foreseen[index].newName;
             next += kept ? 1 : 0;
             EXPECT_EQ(kept, foreseen[index].kept != KeptReason::none);
             const std::vector<KeptReason>& reasons = volume.names == Names::linux ? c.linux

@@ -1,4 +1,5 @@
 #include "engine/run/run_forecast.hpp"
+#include "engine/run/run_report.hpp"
 #include "engine/tests/support/folder_snapshot.hpp"
 #include "engine/tests/support/run_fixture.hpp"
 
@@ -102,10 +103,10 @@ TEST_F(NameOptionsRun, KeepsANameTheReplacementEmpties) {
     ASSERT_EQ(outcome.keptNames.size(), 3U);
     EXPECT_EQ(outcome.keptNames[1].reason, KeptReason::noName);
     EXPECT_EQ(outcome.keptNames[2].reason, KeptReason::noName);
-    EXPECT_EQ(forecastText(KeptReason::noName), "the replaced text leaves no name");
-    EXPECT_EQ(runReport(outcome), "1 file kept its name because the pattern gives the old name: "
+    EXPECT_EQ(keptText(KeptReason::noName, RunKind::forecast), "the replaced text leaves no name");
+    EXPECT_EQ(runReport(outcome), "1 file kept its name because the name does not change: "
                                   "IMG \u2192 IMG\n2 files kept their names because the replaced "
-                                  "text left no name: x \u2192 ., xx \u2192 ..");
+                                  "text leaves no name: x \u2192 ., xx \u2192 ..");
     EXPECT_EQ(undo().moved, 1U);
     EXPECT_EQ(filesIn("."), before);
     // An empty name, which no move is even tried for.

@@ -1,7 +1,7 @@
 // Races with a run: while it renames, another thread keeps creating the very names it is
 // about to give, and not one of those files may be replaced, nor any byte lost; another
 // process starts a run in the same folder, and is refused.
-#include "engine/run/failure_report.hpp"
+#include "engine/run/run_report.hpp"
 #include "engine/run/undo_run.hpp"
 #include "engine/tests/support/folder_snapshot.hpp"
 #include "engine/tests/support/journalling_host.hpp"
@@ -116,18 +116,18 @@ TEST(OneRunAtATime, ASecondRunInTheFolderIsRefusedWhileTheFirstRenames) {
     host.selectAll({"b.txt"});
     const RunOutcome second = runRename(host.request(), host, posix, test::germanClock, {14, 5, 9});
     ASSERT_TRUE(second.journalFailure);
-    EXPECT_EQ(journalFailureText(*second.journalFailure, JournalKind::rename),
+    EXPECT_EQ(journalFailureText(*second.journalFailure, RunKind::rename),
               "Another run is renaming files in this folder.");
     EXPECT_TRUE(test::exists("b.txt"));
     EXPECT_TRUE(host.statusLines.empty() || host.statusLines == std::vector<std::string>{" DONE"});
-    const RunOutcome undoMeanwhile = runUndo(host, posix, stateFolder, JournalKind::rename);
+    const RunOutcome undoMeanwhile = runUndo(host, posix, stateFolder, RunKind::undo);
     EXPECT_FALSE(undoMeanwhile.ran);
     EXPECT_TRUE(undoMeanwhile.journalFailure);
 
     const int status = first.resumeAndWait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_TRUE(test::exists("1-a.txt"));
-    EXPECT_EQ(runUndo(host, posix, stateFolder, JournalKind::rename).moved, 1u);
+    EXPECT_EQ(runUndo(host, posix, stateFolder, RunKind::undo).moved, 1u);
     EXPECT_EQ(test::filesIn("."),
               (std::map<std::string, std::string>{{"a.txt", "a.txt"}, {"b.txt", "b.txt"}}));
 }

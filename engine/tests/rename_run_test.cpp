@@ -90,8 +90,8 @@ TEST_F(RenameRun, NeverReplacesAndStillAdvancesTheCounter) {
     EXPECT_EQ(host.statusLines.at(0), " RENAME 1.txtto : 2.txt");
     EXPECT_EQ(host.statusLines.at(1), " RENAME 2.txtto : 3.txt");
     ASSERT_EQ(outcome.keptNames.size(), 1U);
-    EXPECT_EQ(outcome.keptNames[0].oldName, "1.txt");
-    EXPECT_EQ(outcome.keptNames[0].newName, "2.txt");
+    EXPECT_EQ(outcome.keptNames[0].from, "1.txt");
+    EXPECT_EQ(outcome.keptNames[0].to, "2.txt");
     EXPECT_EQ(outcome.keptNames[0].failure, Failure::exists);
     EXPECT_EQ(outcome.keptNames[0].reason, KeptReason::taken);
     EXPECT_EQ(outcome.moved, 1U);
@@ -106,7 +106,7 @@ TEST_F(RenameRun, RenamesALineListedTwiceOnceAndCountsBoth) {
     EXPECT_EQ(readFile("3-b.txt"), "b.txt");
     // The second line's file had gone by its turn.
     ASSERT_EQ(outcome.keptNames.size(), 1U);
-    EXPECT_EQ(outcome.keptNames[0].newName, "2-a.txt");
+    EXPECT_EQ(outcome.keptNames[0].to, "2-a.txt");
     EXPECT_EQ(outcome.keptNames[0].failure, Failure::notFound);
     EXPECT_EQ(outcome.keptNames[0].reason, KeptReason::gone);
 }

@@ -1,7 +1,7 @@
 #include "engine/fs/posix_file_system.hpp"
 #include "engine/journal/run_journal.hpp"
 #include "engine/journal/state_folder.hpp"
-#include "engine/run/failure_report.hpp"
+#include "engine/run/run_report.hpp"
 #include "engine/run/undo_run.hpp"
 #include "engine/tests/support/folder_snapshot.hpp"
 #include "engine/tests/support/journalling_host.hpp"
@@ -440,7 +440,7 @@ TEST_F(UndoAgain, ARunKilledWhileItsJournalIsWrittenKeepsTheUndoBefore) {
         if (journal->entries.front().oldName == "a.txt") {
             EXPECT_EQ(undo().moved, 3u);
             EXPECT_EQ(test::filesIn("."), before);
-            EXPECT_EQ(undo(JournalKind::undo).moved, 3u); // back as the run left them
+            EXPECT_EQ(undo(RunKind::redo).moved, 3u); // back as the run left them
         }
         ASSERT_EQ(test::filesIn("."), renamed);
     }
@@ -464,7 +464,7 @@ TEST_F(UndoAgain, GivesBackWhatBecamePossibleAndCanThenBeRedone) {
     EXPECT_EQ(test::filesIn("."), before);
     // Redo takes back both undos, in the run's order.
     EXPECT_EQ(offered(), JournalKind::undo);
-    EXPECT_EQ(undo(JournalKind::undo).moved, 3u);
+    EXPECT_EQ(undo(RunKind::redo).moved, 3u);
     EXPECT_EQ(test::filesIn("."), renamed);
 }
 
@@ -486,7 +486,7 @@ TEST_F(UndoAgainAsRoot, AnUndoKilledWhileTheStateFolderIsFullStrandsNothing) {
         heldHost.stateFolder = host.stateFolder;
         heldHost.holdAt = 2; // after its first move
         undoing.hold(heldHost);
-        (void)runUndo(heldHost, posix, host.stateFolder, JournalKind::rename);
+        (void)runUndo(heldHost, posix, host.stateFolder, RunKind::undo);
         ::_exit(0);
     }
     undoing.started(pid);
@@ -499,7 +499,7 @@ TEST_F(UndoAgainAsRoot, AnUndoKilledWhileTheStateFolderIsFullStrandsNothing) {
     // The folder is still full: the undo says that it cannot be redone.
     ASSERT_TRUE(again.journalFailure);
     EXPECT_EQ(again.journalFailure->failure, Failure::diskFull);
-    EXPECT_TRUE(journalFailureText(*again.journalFailure, JournalKind::undo)
+    EXPECT_TRUE(journalFailureText(*again.journalFailure, RunKind::undo)
                     .starts_with("This undo cannot be redone: "));
 }
 
@@ -543,10 +543,10 @@ TEST_P(UnusableStateFolderAsRoot, RunStillRenamesAndSaysWhyItCannotBeUndone) {
     EXPECT_TRUE(test::exists("1-a.txt") && test::exists("2-b.txt"));
     const JournalFailure expected{c.reason, c.failure, state};
     ASSERT_EQ(outcome.journalFailure, expected);
-    const std::string text = journalFailureText(*outcome.journalFailure, JournalKind::rename);
+    const std::string text = journalFailureText(*outcome.journalFailure, RunKind::rename);
     EXPECT_TRUE(text.starts_with("This run cannot be undone: ")) << text;
     EXPECT_NE(text.find(state), std::string::npos) << text;
-    EXPECT_FALSE(runUndo(host, posix, state, JournalKind::rename).ran);
+    EXPECT_FALSE(runUndo(host, posix, state, RunKind::undo).ran);
     EXPECT_EQ(entriesIn((folder.path() / "elsewhere").string()), 0u);
     (void)test::shell(std::string("umount -l '") + parent + "' 2>/dev/null");
 }

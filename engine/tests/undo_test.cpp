@@ -1,5 +1,6 @@
 #include "engine/journal/run_journal.hpp"
 #include "engine/run/rename_run.hpp"
+#include "engine/run/run_report.hpp"
 #include "engine/run/undo_run.hpp"
 #include "engine/tests/support/folder_snapshot.hpp"
 #include "engine/tests/support/journalling_host.hpp"
@@ -51,11 +52,11 @@ TEST_F(Undo, IsItselfUndoneByRedo) {
     run();
     const auto renamed = filesIn(".");
     // Nothing to redo before an undo, and nothing to undo twice.
-    EXPECT_FALSE(undo(JournalKind::undo).ran);
+    EXPECT_FALSE(undo(RunKind::redo).ran);
     EXPECT_TRUE(host.events.empty());
     ASSERT_TRUE(undo().ran);
     EXPECT_FALSE(undo().ran);
-    EXPECT_EQ(undo(JournalKind::undo).moved, 2u);
+    EXPECT_EQ(undo(RunKind::redo).moved, 2u);
     EXPECT_EQ(filesIn("."), renamed);
     EXPECT_EQ(host.statusLines.front(), " RENAME a.txtto : 1-a.txt");
     EXPECT_EQ(undo().moved, 2u);
@@ -88,7 +89,7 @@ TEST_F(Undo, NeverReplacesAFileThatTookAnOldNameAndSaysSo) {
     EXPECT_EQ(readFile("b.txt"), "b.txt");
     EXPECT_EQ(runReport(outcome),
               "1 file has its old name back, 1 could not.\n"
-              "1 file could not be given back its old name because the old name was taken: "
+              "1 file could not be given back its old name because the old name is taken: "
               "1-a.txt \u2192 a.txt\n"
               "Once those names are free, the same undo or redo again gives back the rest.");
 }
@@ -108,9 +109,9 @@ TEST_F(Undo, LeavesFilesThatAreGoneOrNoLongerTheRunsAndKeepsThemOnRecord) {
     EXPECT_EQ(outcome.moved, 1u);
     ASSERT_EQ(outcome.keptNames.size(), 2u);
     EXPECT_EQ(outcome.keptNames[0].reason, KeptReason::notTheRunsFile);
-    EXPECT_EQ(outcome.keptNames[0].oldName, "2-b.txt");
+    EXPECT_EQ(outcome.keptNames[0].from, "2-b.txt");
     EXPECT_EQ(outcome.keptNames[1].reason, KeptReason::gone);
-    EXPECT_EQ(outcome.keptNames[1].oldName, "1-a.txt");
+    EXPECT_EQ(outcome.keptNames[1].from, "1-a.txt");
     EXPECT_EQ(readFile("2-b.txt"), "impostor");
     EXPECT_FALSE(exists("b.txt"));
     EXPECT_EQ(readFile("c.txt"), "c.txt");
@@ -119,7 +120,7 @@ TEST_F(Undo, LeavesFilesThatAreGoneOrNoLongerTheRunsAndKeepsThemOnRecord) {
     ASSERT_TRUE(runReport(outcome));
     EXPECT_EQ(runReport(outcome)->find(retrySentence()), std::string::npos);
     EXPECT_EQ(undo().keptNames, outcome.keptNames);
-    EXPECT_FALSE(undo(JournalKind::undo).ran); // not turned round
+    EXPECT_FALSE(undo(RunKind::redo).ran); // not turned round
 
     std::filesystem::rename("away/1-a.txt", "1-a.txt");
     std::filesystem::rename("2-b.txt", "impostor.txt");
@@ -130,7 +131,7 @@ TEST_F(Undo, LeavesFilesThatAreGoneOrNoLongerTheRunsAndKeepsThemOnRecord) {
     EXPECT_EQ(readFile("a.txt"), "a.txt");
     EXPECT_EQ(readFile("b.txt"), "b.txt");
     // Every file is back: the journal is turned round, and redo makes the whole run again.
-    EXPECT_EQ(undo(JournalKind::undo).moved, 3u);
+    EXPECT_EQ(undo(RunKind::redo).moved, 3u);
     EXPECT_TRUE(exists("1-a.txt") && exists("2-b.txt") && exists("3-c.txt"));
 }
 

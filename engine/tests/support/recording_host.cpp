@@ -1,5 +1,7 @@
 #include "engine/tests/support/recording_host.hpp"
 
+#include "engine/run/run_report.hpp"
+
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <thread>

@@ -40,7 +40,7 @@ protected:
         std::filesystem::current_path("work");
         host.stateFolder = (folder.path() / "state").string();
     }
-    RunOutcome undo(JournalKind kind = JournalKind::rename) {
+    RunOutcome undo(RunKind kind = RunKind::undo) {
         host.statusLines.clear();
         host.events.clear();
         return runUndo(host, *fileSystem, host.stateFolder, kind);
