@@ -70,10 +70,8 @@ public:
     void fileMoved(std::string_view from, std::string_view to, KeptReason kept,
                    Failure failure) override {
         out_.file(from, to,
-                  kept == KeptReason::none
-                      ? std::string()
-                      : keptText(kept, call_.kind,
-                                 systemText(failure)));
+                  kept == KeptReason::none ? std::string()
+                                           : keptText(kept, call_.kind, systemText(failure)));
     }
     void setOkEnabled(bool) override {}
     void showBusyCursor() override {}

@@ -43,7 +43,7 @@ ReasonWords wordsOf(KeptReason reason) {
 }
 
 constexpr KeptReason reportOrder[] = {
-    KeptReason::unchanged, KeptReason::taken,  KeptReason::gone,          KeptReason::tooLong,
+    KeptReason::unchanged, KeptReason::taken,  KeptReason::gone,           KeptReason::tooLong,
     KeptReason::refused,   KeptReason::failed, KeptReason::notTheRunsFile, KeptReason::noName};
 
 bool givesBack(RunKind kind) {

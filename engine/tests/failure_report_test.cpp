@@ -192,8 +192,8 @@ TEST(FailureReport, SaysEachReasonInOneWordingEverywhere) {
          true},
         {KeptReason::notTheRunsFile, "the file there is not the one the run renamed",
          "the file there is not the one the run renamed", false},
-        {KeptReason::noName, "the replaced text leaves no name",
-         "the replaced text leaves no name", false},
+        {KeptReason::noName, "the replaced text leaves no name", "the replaced text leaves no name",
+         false},
     };
     const std::string system = "Some words of the system";
     for (const Case& c : cases) {
