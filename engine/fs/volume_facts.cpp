@@ -62,8 +62,6 @@ VolumeFacts factsOfKind(const struct statfs& volume) {
         facts.timeGranularity = ntfsTimeStep;
         break;
     case FUSE_SUPER_MAGIC:
-        facts.keepsNoModes = true;
-        break;
     case CIFS_SUPER_MAGIC:
     case SMB2_SUPER_MAGIC:
         facts.keepsNoModes = true;

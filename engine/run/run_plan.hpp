@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace tondril {
 
@@ -28,7 +29,7 @@ public:
     using Recurs = std::function<bool(std::string_view)>;
 
     explicit RunPlanner(Lookup lookup, Recurs recurs = nullptr, VolumeFacts volume = {})
-        : lookup_(std::move(lookup)), recurs_(std::move(recurs)), volume_(volume) {}
+        : lookup_(std::move(lookup)), recurs_(std::move(recurs)), volume_(std::move(volume)) {}
 
     [[nodiscard]] PlannedStep step(std::string_view oldName, std::string_view newName);
     // The file a name will stand for after the steps foreseen so far.

@@ -91,6 +91,7 @@ RunOutcome runUndo(RunHost& host, FileSystem& fileSystem, const std::string& sta
             });
         std::sort(stillOut.begin(), stillOut.end());
         std::vector<JournalEntry> stillToGiveBack;
+        stillToGiveBack.reserve(stillOut.size());
         for (const std::size_t index : stillOut) {
             stillToGiveBack.push_back(journal->entries[index]);
         }
