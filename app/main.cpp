@@ -96,7 +96,9 @@ int main(int argc, char* argv[]) {
         return *commandLine.exitStatus;
     }
     // The one file system of the program: every part reaches files through it.
-    tondril::PosixFileSystem fileSystem;
+    // Shared, since a folder read that a volume holds may outlive the window.
+    const auto sharedFileSystem = std::make_shared<tondril::PosixFileSystem>();
+    tondril::FileSystem& fileSystem = *sharedFileSystem;
     if (commandLine.call) {
         return tondril::runCommandLine(*commandLine.call, fileSystem);
     }
@@ -113,7 +115,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(windowIcon());
 
     const std::optional<std::string> unentered = enterStartFolder(fileSystem, commandLine.folder);
-    tondril::MainWindow window(fileSystem, QString::fromUtf8(tondril::config::helpFile));
+    tondril::MainWindow window(sharedFileSystem, QString::fromUtf8(tondril::config::helpFile));
     window.setWindowIconText(QCoreApplication::applicationName());
     window.show();
     if (unentered) {

@@ -36,7 +36,7 @@ constexpr int backupRepetitions = 15;
 std::unique_ptr<MainWindow> openWindow(const std::string& folder) {
     std::filesystem::current_path(folder);
     // One for every window, as main.cpp makes one for the program.
-    static PosixFileSystem fileSystem;
+    static const auto fileSystem = std::make_shared<PosixFileSystem>();
     auto form = std::make_unique<MainWindow>(fileSystem, QString());
     form->show();
     QApplication::processEvents();

@@ -39,7 +39,8 @@ int main(int argc, char* argv[]) {
     if (mode != "full") {
         application.installEventFilter(&firstPaint);
     }
-    tondril::PosixFileSystem fileSystem; // the one of the program, as main.cpp makes it
+    // the one of the program, as main.cpp makes it
+    const auto fileSystem = std::make_shared<tondril::PosixFileSystem>();
     std::unique_ptr<QMainWindow> window;
     if (mode == "empty") {
         window = std::make_unique<QMainWindow>();

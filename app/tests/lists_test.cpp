@@ -302,8 +302,7 @@ void ListsTest::theWindowShowsBeforeTheReadAndNothingRunsUntilItEnds() {
     }
     QDir(folder.path()).mkdir("sub");
     QDir::setCurrent(folder.path());
-    tondril::PosixFileSystem fileSystem;
-    tondril::MainWindow form{fileSystem, QString()};
+    tondril::MainWindow form{std::make_shared<tondril::PosixFileSystem>(), QString()};
     form.show();
     const auto* reader = form.findChild<tondril::FolderReader*>("FolderReader");
     auto* files = form.findChild<tondril::FileListBox*>("FileListBox1");

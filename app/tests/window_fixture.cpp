@@ -4,12 +4,12 @@
 #include <QFile>
 #include <QTest>
 
-WindowFixture::WindowFixture(const QStringList& files, tondril::FileSystem* fileSystem) {
+WindowFixture::WindowFixture(const QStringList& files) {
     for (const QString& name : files) {
         writeFile(folder_.filePath(name), name.toUtf8());
     }
     QDir::setCurrent(folder_.path());
-    form_ = std::make_unique<tondril::MainWindow>(fileSystem != nullptr ? *fileSystem : posix_,
+    form_ = std::make_unique<tondril::MainWindow>(std::make_shared<tondril::PosixFileSystem>(),
                                                   QStringLiteral(TONDRIL_TEST_HELP_FILE));
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));

@@ -20,12 +20,10 @@
 #include <memory>
 
 // A fresh folder with the given files, made the current folder, and the window opened
-// in it as the program opens it, its lists full; on the real file system, or on the one
-// given, which outlives the fixture.
+// in it as the program opens it, its lists full, on the real file system.
 class WindowFixture {
 public:
-    explicit WindowFixture(const QStringList& files = {},
-                           tondril::FileSystem* fileSystem = nullptr);
+    explicit WindowFixture(const QStringList& files = {});
     ~WindowFixture();
 
     // Waits until the lists are full: the folder opened last or the mask typed last is read.
@@ -89,7 +87,6 @@ public:
 
 private:
     QTemporaryDir folder_;
-    tondril::PosixFileSystem posix_;
     std::unique_ptr<tondril::MainWindow> form_;
 };
 

@@ -405,8 +405,8 @@ void WindowTest::helpShowsTheMainTopic() {
 void WindowTest::helpReportsAMissingFileInItsOwnWindow() {
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());
-    tondril::PosixFileSystem fileSystem;
-    tondril::MainWindow form(fileSystem, folder.filePath("missing.hlp"));
+    tondril::MainWindow form(std::make_shared<tondril::PosixFileSystem>(),
+                             folder.filePath("missing.hlp"));
     ModalBoxCloser boxes;
     form.findChild<QAction*>("Instruction1")->trigger(); // a window of its own, no fixture
     QVERIFY(form.helpViewer()->isVisible());

@@ -21,7 +21,6 @@
 #include "app/window/options_menu.hpp"
 #include "app/window/settings_file.hpp"
 #include "app/window/start_number_scroll_bar.hpp"
-#include "engine/fs/posix_file_system.hpp"
 #include "engine/rule/rule_limits.hpp"
 #include "engine/run/rename_run.hpp"
 #include "engine/run/run_report.hpp"
@@ -116,13 +115,10 @@ void forgetTyping(QLineEdit& box) {
 
 } // namespace
 
-MainWindow::MainWindow(FileSystem& fileSystem, QString helpFile, QWidget* parent)
+MainWindow::MainWindow(std::shared_ptr<FileSystem> fileSystem, QString helpFile, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      fileSystem_(fileSystem), timeSettings_(timeSettingsOf(QLocale::system())),
-      helpFile_(std::move(helpFile)),
-      // The reads' own file system: one held by a volume may outlive the window and the
-      // file system it was given.
-      reader_(new FolderReader(std::make_shared<PosixFileSystem>(), this)) {
+      fileSystem_(*fileSystem), timeSettings_(timeSettingsOf(QLocale::system())),
+      helpFile_(std::move(helpFile)), reader_(new FolderReader(std::move(fileSystem), this)) {
     setObjectName(QStringLiteral("Form1"));
     reader_->setObjectName(QStringLiteral("FolderReader"));
     setWindowTitle(QStringLiteral("Tondril - visit %1 for more freeware")

@@ -58,7 +58,9 @@ class MainWindow : public QMainWindow, public RunHost {
 
 public:
     // The file system outlives the window; every list, run and menu reaches files through it.
-    MainWindow(FileSystem& fileSystem, QString helpFile, QWidget* parent = nullptr);
+    // The file system is shared with the folder reads, since a read that a volume holds
+    // may outlive the window.
+    MainWindow(std::shared_ptr<FileSystem> fileSystem, QString helpFile, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // What a rename run, or the preview, reads of the window.
