@@ -99,17 +99,13 @@ bool isTemporaryName(std::string_view name) {
                        [](char c) { return nameCharacters.find(c) != std::string_view::npos; });
 }
 
-std::optional<std::string> readWhole(FileSystem& fileSystem, const FileHandle& folder,
-                                     const std::string& name, std::size_t limit) {
-    const SourceResult file = fileSystem.openFileIn(folder, name);
-    if (file.failure != Failure::none) {
-        return std::nullopt;
-    }
-    std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(limit, file.size)), '\0');
+std::optional<std::string> readPiece(FileSystem& fileSystem, const FileHandle& file,
+                                     std::uint64_t offset, std::uint64_t size) {
+    std::string bytes(static_cast<std::size_t>(size), '\0');
     std::size_t done = 0;
     while (done < bytes.size()) {
         const IoResult read = fileSystem.readAt(
-            file.file, done,
+            file, offset + done,
             std::as_writable_bytes(std::span(bytes.data() + done, bytes.size() - done)));
         if (read.failure != Failure::none) {
             return std::nullopt;
@@ -121,6 +117,15 @@ std::optional<std::string> readWhole(FileSystem& fileSystem, const FileHandle& f
     }
     bytes.resize(done);
     return bytes;
+}
+
+std::optional<std::string> readWhole(FileSystem& fileSystem, const FileHandle& folder,
+                                     const std::string& name, std::size_t limit) {
+    const SourceResult file = fileSystem.openFileIn(folder, name);
+    if (file.failure != Failure::none) {
+        return std::nullopt;
+    }
+    return readPiece(fileSystem, file.file, 0, std::min<std::uint64_t>(limit, file.size));
 }
 
 } // namespace tondril

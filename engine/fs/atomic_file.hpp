@@ -48,6 +48,10 @@ private:
 // Whether a name is an atomic file's temporary name.
 [[nodiscard]] bool isTemporaryName(std::string_view name);
 
+// Up to size bytes of an open file from offset on, fewer at its end; none when a read fails.
+[[nodiscard]] std::optional<std::string> readPiece(FileSystem& fileSystem, const FileHandle& file,
+                                                   std::uint64_t offset, std::uint64_t size);
+
 // At most limit bytes of a regular file of an open folder; none when it cannot be read.
 [[nodiscard]] std::optional<std::string> readWhole(FileSystem& fileSystem, const FileHandle& folder,
                                                    const std::string& name, std::size_t limit);

@@ -143,26 +143,6 @@ struct OpenedJournal {
     std::optional<JournalDecoder> decoder;
 };
 
-std::optional<std::string> readAt(FileSystem& fileSystem, const FileHandle& file,
-                                  std::uint64_t offset, std::uint64_t size) {
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const IoResult read = fileSystem.readAt(
-            file, offset + done,
-            std::as_writable_bytes(std::span(bytes.data() + done, bytes.size() - done)));
-        if (read.failure != Failure::none) {
-            return std::nullopt;
-        }
-        if (read.count == 0) {
-            break;
-        }
-        done += read.count;
-    }
-    bytes.resize(done);
-    return bytes;
-}
-
 OpenedJournal openJournal(FileSystem& fileSystem, const FileHandle& folder, FileIdentity work) {
     OpenedJournal opened{fileSystem.openFileIn(folder, journalName(work)), std::nullopt};
     if (opened.file.failure != Failure::none) {
@@ -170,10 +150,10 @@ OpenedJournal openJournal(FileSystem& fileSystem, const FileHandle& folder, File
     }
     const std::uint64_t size = opened.file.size;
     const std::uint64_t tailSize = std::min<std::uint64_t>(size, largestTrailer());
-    const std::optional<std::string> head = readAt(
+    const std::optional<std::string> head = readPiece(
         fileSystem, opened.file.file, 0, std::min<std::uint64_t>(size, largestJournalHeader()));
     const std::optional<std::string> tail =
-        readAt(fileSystem, opened.file.file, size - tailSize, tailSize);
+        readPiece(fileSystem, opened.file.file, size - tailSize, tailSize);
     opened.decoder.emplace(size, head ? *head : std::string(), tail ? *tail : std::string());
     return opened;
 }
@@ -199,8 +179,8 @@ JournalReading loadJournal(const StateFolder& state, const WorkFolder& folder) {
     for (std::uint64_t offset = 0;
          decoder.state() == JournalState::whole && offset < opened.file.size;) {
         const std::optional<std::string> piece =
-            readAt(fileSystem, opened.file.file, offset,
-                   std::min<std::uint64_t>(pieceSize, opened.file.size - offset));
+            readPiece(fileSystem, opened.file.file, offset,
+                      std::min<std::uint64_t>(pieceSize, opened.file.size - offset));
         if (!piece || piece->empty()) {
             break;
         }
