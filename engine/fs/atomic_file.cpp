@@ -22,23 +22,8 @@ std::string temporaryName(const std::string& name, std::mt19937& random) {
 
 } // namespace
 
-AtomicFile::AtomicFile(FileSystem& fileSystem, const FileHandle& folder, std::string name,
-                       OldFile old)
-    : fileSystem_(fileSystem), folder_(folder), name_(std::move(name)),
-      inPlace_(old == OldFile::removedFirst) {
-    if (inPlace_) {
-        // An old file that stays would make the new one's creation fail for a wrong reason.
-        if (const Failure removed = fileSystem_.removeIn(folder_, name_);
-            removed != Failure::none && removed != Failure::notFound) {
-            failure_ = removed;
-            return;
-        }
-        OpenResult created = fileSystem_.createFileIn(folder_, name_);
-        failure_ = created.failure;
-        file_ = std::move(created.file);
-        temporary_ = failure_ == Failure::none ? name_ : std::string();
-        return;
-    }
+AtomicFile::AtomicFile(FileSystem& fileSystem, const FileHandle& folder, std::string name)
+    : fileSystem_(fileSystem), folder_(folder), name_(std::move(name)) {
     std::random_device seed;
     std::mt19937 random(seed());
     // A name another writer took meanwhile is never opened: try another.
@@ -80,7 +65,7 @@ Failure AtomicFile::commit() {
     if (failure_ == Failure::none) {
         failure_ = file_.close();
     }
-    if (failure_ == Failure::none && !inPlace_) {
+    if (failure_ == Failure::none) {
         failure_ = fileSystem_.replaceIn(folder_, temporary_, name_);
     }
     if (failure_ != Failure::none) {

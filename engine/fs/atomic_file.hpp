@@ -15,17 +15,9 @@ namespace tondril {
 // alone, flushed to the disk, renamed over the old file, and the folder flushed so that the
 // rename lasts. Until commit() has renamed, the old file stays whole; a failure of any step
 // leaves it so, and the temporary file goes with the object unless committed.
-//
-// A file whose older self must not outlive a failed write may instead remove it first and
-// be written under its own name: one flush the less to wait for, since the new entry
-// reaches the disk with the file (a crash leaves none or a part, which a reader must tell
-// by a check of its own).
 class AtomicFile {
 public:
-    enum class OldFile { keptUntilReplaced, removedFirst };
-
-    AtomicFile(FileSystem& fileSystem, const FileHandle& folder, std::string name,
-               OldFile old = OldFile::keptUntilReplaced);
+    AtomicFile(FileSystem& fileSystem, const FileHandle& folder, std::string name);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -40,7 +32,6 @@ private:
     std::string name_;
     std::string temporary_;
     FileHandle file_;
-    bool inPlace_ = false;
     std::uint64_t length_ = 0;
     Failure failure_ = Failure::none;
 };

@@ -23,7 +23,7 @@ FileHandle currentFolder() {
 // The real file system, with one step of replacing a file failing as a sick disk fails.
 class FailingStep : public PosixFileSystem {
 public:
-    enum Step { nothing, write, flushing, rename, remove };
+    enum Step { nothing, write, flushing, rename };
     Step failing = nothing;
     int flushes = 0;
 
@@ -37,10 +37,6 @@ public:
     [[nodiscard]] Failure flush(const FileHandle& file) override {
         ++flushes;
         return failing == flushing ? failureFromErrno(EIO) : PosixFileSystem::flush(file);
-    }
-    [[nodiscard]] Failure removeIn(const FileHandle& folder, const std::string& name) override {
-        return failing == remove ? failureFromErrno(EACCES)
-                                 : PosixFileSystem::removeIn(folder, name);
     }
     [[nodiscard]] Failure replaceIn(const FileHandle& folder, const std::string& from,
                                     const std::string& to) override {
@@ -80,41 +76,6 @@ TEST(AtomicFile, ReplacesTheOldFileOnlyWhenEveryStepWorked) {
         EXPECT_EQ(readWhole(fileSystem, here, "state", 3),
                   step == FailingStep::nothing ? "new" : "old");
     }
-}
-
-// Written in the old file's place, a file that fails leaves neither the old one nor a part.
-TEST(AtomicFile, InPlaceIsAllOrNothingWithOneFlushOfTheFile) {
-    for (const FailingStep::Step step :
-         {FailingStep::nothing, FailingStep::write, FailingStep::flushing, FailingStep::rename}) {
-        SCOPED_TRACE(static_cast<int>(step));
-        test::TempFolder folder;
-        test::writeFile("state", "old");
-        const FileHandle here = currentFolder();
-        FailingStep fileSystem;
-        fileSystem.failing = step;
-        const bool works = step == FailingStep::nothing || step == FailingStep::rename;
-        {
-            AtomicFile file(fileSystem, here, "state", AtomicFile::OldFile::removedFirst);
-            file.append("new");
-            EXPECT_EQ(file.commit(), works ? Failure::none : failureFromErrno(EIO));
-        }
-        EXPECT_EQ(test::exists("state") ? readFile("state") : "", works ? "new" : "");
-        EXPECT_EQ(fileSystem.flushes, works ? 2 : step == FailingStep::flushing ? 1 : 0);
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), works ? 1 : 0);
-    }
-}
-
-// An old file that cannot be removed stays, and the failure says why.
-TEST(AtomicFile, InPlaceThatCannotRemoveTheOldFileSaysWhy) {
-    test::TempFolder folder;
-    test::writeFile("state", "old");
-    const FileHandle here = currentFolder();
-    FailingStep fileSystem;
-    fileSystem.failing = FailingStep::remove;
-    AtomicFile file(fileSystem, here, "state", AtomicFile::OldFile::removedFirst);
-    file.append("new");
-    EXPECT_EQ(file.commit(), failureFromErrno(EACCES));
-    EXPECT_EQ(readFile("state"), "old");
 }
 
 TEST(AtomicFile, TemporaryNamesAreToldApart) {
