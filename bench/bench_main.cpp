@@ -1,6 +1,7 @@
 // Speed of a whole run, of the backup step and of the file list, each beside a reference
 // measured in the same process. Run by bench/run; never part of the test suite.
 #include "app/lists/file_list_box.hpp"
+#include "app/lists/folder_reader.hpp"
 #include "app/shared/byte_text.hpp"
 #include "app/shared/large_blocks.hpp"
 #include "app/shared/locale_order.hpp"
@@ -32,6 +33,15 @@ constexpr int millionRepetitions = 3;
 // Copies wait on the disk, whose writeback makes single figures vary more.
 constexpr int backupRepetitions = 15;
 
+// Until the window's lists are full: they are read behind the window, at start-up and
+// after a run.
+void waitForLists(const MainWindow& form) {
+    const auto* reader = form.findChild<FolderReader*>("FolderReader");
+    while (reader->reading()) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
 // The window opened in a folder, as the program opens it, with every file selected.
 std::unique_ptr<MainWindow> openWindow(const std::string& folder) {
     std::filesystem::current_path(folder);
@@ -40,6 +50,7 @@ std::unique_ptr<MainWindow> openWindow(const std::string& folder) {
     auto form = std::make_unique<MainWindow>(fileSystem, QString());
     form->show();
     QApplication::processEvents();
+    waitForLists(*form);
     form->findChild<FileListBox*>("FileListBox1")->selectAll();
     return form;
 }
@@ -79,7 +90,10 @@ void benchRun(const std::string& root, std::size_t count) {
                        form = openWindow(folder->path());
                        form->findChild<QCheckBox*>("CheckBox1")->click(); // no backup
                    },
-                   [&] { form->findChild<QPushButton*>("Button1")->click(); }};
+                   [&] {
+                       form->findChild<QPushButton*>("Button1")->click();
+                       waitForLists(*form);
+                   }};
     const Side reference{[&] {
                              freshFolder();
                              std::filesystem::current_path(folder->path());
@@ -154,6 +168,7 @@ void benchPeak(const std::string& root, std::size_t count, bool run) {
     if (run) {
         form->findChild<QCheckBox*>("CheckBox1")->click();
         form->findChild<QPushButton*>("Button1")->click();
+        waitForLists(*form);
     }
     const double peak = peakMemoryMiB();
     leave(form);
