@@ -13,9 +13,6 @@ struct FileIdentity {
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
-// What tells a file from one made later under a freed inode number: its kind, and when it
-// was made (kept by most volumes; a rename keeps it, a new file gets its own), or else when
-// it was last written.
 // What a file shows of its content: its size and the time it was last written, in
 // nanoseconds since the epoch. Renames leave both; a file made anew under the name almost
 // never shows the stamp of the file that was there.
@@ -26,6 +23,9 @@ struct FileStamp {
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
+// What tells a file from one made later under a freed inode number: its kind, and when it
+// was made (kept by most volumes; a rename keeps it, a new file gets its own), its
+// generation, or else its stamp.
 struct FileMarks {
     FileIdentity identity;
     bool link = false;
