@@ -51,6 +51,7 @@ FileStamp stampOf(FileSystem& fileSystem, std::string_view name, FileIdentity fi
 } // namespace
 
 std::optional<JournalFailure> journalRenames(const StateFolder& state, const WorkFolder& work,
+                                             const VolumeFacts& volume,
                                              const PreparedPattern& pattern,
                                              std::int32_t startNumber,
                                              std::span<const std::string_view> names) {
@@ -83,7 +84,8 @@ std::optional<JournalFailure> journalRenames(const StateFolder& state, const Wor
         },
         [&](std::string_view name) {
             return std::binary_search(metTwice.begin(), metTwice.end(), shortHash(name));
-        });
+        },
+        volume);
     // Begun at the first move foreseen: a run that can move nothing leaves the older
     // journal, and so the undo of the run before it, as does a run killed before its own
     // is in place.
@@ -92,9 +94,10 @@ std::optional<JournalFailure> journalRenames(const StateFolder& state, const Wor
         const std::string_view oldName = names[index];
         const RenameResult result = nameOfLine(pattern, startNumber, index, oldName);
         const PlannedStep step = planner.step(oldName, result.newName);
-        // A move foreseen to fail is kept too: should the name be free by its turn after
-        // all, the move is made and must be undone.
-        if (step.kept == KeptReason::none || step.kept == KeptReason::taken) {
+        // A move foreseen to fail is kept too: should the name be free, or the volume take
+        // it, by its turn after all, the move is made and must be undone.
+        if (step.kept == KeptReason::none || step.kept == KeptReason::taken ||
+            step.kept == KeptReason::tooLong || step.kept == KeptReason::refused) {
             const bool link = onDisk.isLink(*step.file) ||
                               std::find(linksLookedUp.begin(), linksLookedUp.end(), *step.file) !=
                                   linksLookedUp.end();

@@ -24,6 +24,7 @@ RunOutcome runRename(const RunRequest& request, RunHost& host, FileSystem& fileS
     FailureRecord record;
     runInFrame(host, outcome, [&] {
         const std::optional<WorkFolder> work = fileSystem.currentFolder();
+        const VolumeFacts volume = fileSystem.volumeFactsOf(".");
         // Held until the run ends: a second run in the folder is refused meanwhile.
         const StateFolder state = work && !statePath.empty()
                                       ? StateFolder::forRun(fileSystem, statePath, *work)
@@ -42,7 +43,8 @@ RunOutcome runRename(const RunRequest& request, RunHost& host, FileSystem& fileS
             outcome.journalFailure =
                 JournalFailure{JournalFailure::Reason::nowhere, Failure::none, {}};
         } else if (work) {
-            outcome.journalFailure = journalRenames(state, *work, pattern, startNumber, names);
+            outcome.journalFailure =
+                journalRenames(state, *work, volume, pattern, startNumber, names);
         }
         moveAll(
             host, fileSystem, names.size(),

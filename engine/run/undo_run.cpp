@@ -21,10 +21,12 @@ struct UndoPlan {
     std::vector<std::size_t> refused;
 };
 
-UndoPlan planUndo(FileSystem& fileSystem, const RunJournal& journal, std::vector<KeptName>& kept) {
+UndoPlan planUndo(FileSystem& fileSystem, const RunJournal& journal, const VolumeFacts& volume,
+                  std::vector<KeptName>& kept) {
     UndoPlan plan;
     RunFiles files(fileSystem, journal);
-    RunPlanner planner([&](const std::string& name) { return files.lookup(name); });
+    RunPlanner planner([&](const std::string& name) { return files.lookup(name); }, nullptr,
+                       volume);
     for (std::size_t index = journal.entries.size(); index-- > 0;) {
         const JournalEntry& entry = journal.entries[index];
         const std::optional<FileIdentity> there = planner.fileAt(entry.newName);
@@ -57,6 +59,7 @@ RunOutcome runUndo(RunHost& host, FileSystem& fileSystem, const std::string& sta
         return outcome;
     }
     const std::uint64_t startedAt = fileSystem.fileClockNow();
+    const VolumeFacts volume = fileSystem.volumeFactsOf(".");
     const StateFolder state = StateFolder::forRun(fileSystem, stateFolder, *folder);
     if (state.busy()) {
         outcome.journalFailure = state.failure();
@@ -72,7 +75,7 @@ RunOutcome runUndo(RunHost& host, FileSystem& fileSystem, const std::string& sta
     }
     const RunJournal* const journal = &reading.journal;
     runInFrame(host, outcome, [&] {
-        const UndoPlan plan = planUndo(fileSystem, *journal, outcome.keptNames);
+        const UndoPlan plan = planUndo(fileSystem, *journal, volume, outcome.keptNames);
         const std::vector<JournalEntry>& moves = plan.moves;
         std::vector<JournalEntry> made;
         std::vector<std::size_t> stillOut = plan.refused;
