@@ -22,62 +22,66 @@
 namespace tondril {
 namespace {
 
-constexpr std::string_view savePrefix = " SAVE ";
-constexpr std::string_view renamePrefix = " RENAME ";
-
 // A failure in the system's words, in the user's language; one Tondril found itself with
 // no error of the system's keeps its own text.
 std::string systemText(Failure failure) {
     return failure.error() != 0 ? std::strerror(failure.error()) : failureText(failure);
 }
 
-// The window's part in a run, without a window: every listed file is selected, and each
-// file's move becomes its line. The file steps run on the calling thread.
-class CommandLineHost : public RunHost {
+// What the run reads: every listed line is selected.
+RunRequest requestOf(const NameList& lines, const CommandLineCall& call) {
+    RunRequest request;
+    request.names.reserve(lines.size());
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        request.names.push_back(lines[index]);
+    }
+    request.pattern = call.pattern;
+    request.nameOptions = call.nameOptions;
+    request.startNumber = call.startNumber;
+    request.backup = call.backup;
+    request.stateFolder = stateFolderPath();
+    request.journal = true;
+    return request;
+}
+
+// The name of a phase in the count of its steps.
+std::string_view phaseName(RunPhase phase) {
+    switch (phase) {
+    case RunPhase::backup:
+        return "backup";
+    case RunPhase::undo:
+        return "undo";
+    case RunPhase::redo:
+        return "redo";
+    case RunPhase::rename:
+        break;
+    }
+    return "rename";
+}
+
+// What a run tells, without a window: each file's move becomes its line, each step a count
+// on a terminal. The file steps run on the calling thread.
+class CommandLineHost : public WindowlessRunHost {
 public:
-    CommandLineHost(const NameList& lines, const CommandLineCall& call, RunLines& out)
-        : lines_(lines), call_(call), out_(out) {}
+    CommandLineHost(const CommandLineCall& call, RunLines& out) : call_(call), out_(out) {}
 
-    // What the run reads: every listed line is selected.
-    [[nodiscard]] RunRequest request() const {
-        RunRequest request;
-        request.names.reserve(lines_.size());
-        for (std::size_t index = 0; index < lines_.size(); ++index) {
-            request.names.push_back(lines_[index]);
+    void phaseBegun(RunPhase phase, std::size_t count) override {
+        if (phase == RunPhase::backup) {
+            backupBegun_ = true;
+            out_.clearCount();
+            printMessage("backup folder: " + shellQuoted(backupFolder_));
         }
-        request.pattern = call_.pattern;
-        request.nameOptions = call_.nameOptions;
-        request.startNumber = call_.startNumber;
-        request.backup = call_.backup;
-        request.stateFolder = stateFolderPath();
-        request.journal = true;
-        return request;
+        out_.phaseBegun(phaseName(phase), count);
     }
-
-    void runFileSteps(const std::function<void()>& steps) override { steps(); }
-    void setStatusLine(std::string_view text, StatusPaint) override {
-        if (text.starts_with(savePrefix)) {
-            if (!backupBegun_) {
-                backupBegun_ = true;
-                out_.clearCount();
-                printMessage("backup folder: " + shellQuoted(backupFolder_));
-            }
-            out_.step("backup");
-        } else if (text.starts_with(renamePrefix)) {
-            out_.step("rename");
-        }
-    }
+    void step(std::string_view /*from*/, std::string_view /*to*/) override { out_.step(); }
     void fileMoved(std::string_view from, std::string_view to, KeptReason kept,
                    Failure failure) override {
         out_.file(from, to,
                   kept == KeptReason::none ? std::string()
                                            : keptText(kept, call_.kind, systemText(failure)));
     }
-    void setOkEnabled(bool) override {}
-    void showBusyCursor() override {}
-    void restoreCursor() override {}
-    void rereadFolderList() override {}
-    bool rereadFileList(FileLines) override { return true; }
+    // What is said of the run comes next, on a line of its own.
+    void runEnded(const RunOutcome& /*outcome*/) override { out_.clearCount(); }
 
     void setBackupFolder(std::string name) { backupFolder_ = std::move(name); }
     // What failed in the backup, in the system's words.
@@ -90,7 +94,6 @@ public:
     }
 
 private:
-    const NameList& lines_;
     const CommandLineCall& call_;
     RunLines& out_;
     std::string backupFolder_;
@@ -102,7 +105,7 @@ int printDryRun(FileSystem& fileSystem, const NameList& lines, const CommandLine
     const PreparedPattern pattern = preparePattern(call.pattern, call.nameOptions, lines.size());
     const FolderFacts folder = FolderFacts::ofCurrentFolder(fileSystem);
     RunForecast forecast(fileSystem, folder, pattern, call.startNumber);
-    RunLines out(0, call.nulEnded);
+    RunLines out(call.nulEnded);
     RunOutcome outcome{true, RunKind::forecast, Failure::none, 0, {}, std::nullopt};
     for (std::size_t row = 0; row < lines.size(); ++row) {
         const std::string_view oldName = lines[row];
@@ -131,12 +134,10 @@ std::optional<std::string> journalMessage(const RunOutcome& outcome) {
 }
 
 int undoRun(const CommandLineCall& call, FileSystem& fileSystem, const std::string& where) {
-    const NameList lines;
-    RunLines out(0, call.nulEnded);
-    CommandLineHost host(lines, call, out);
+    RunLines out(call.nulEnded);
+    CommandLineHost host(call, out);
     const bool redo = call.kind == RunKind::redo;
     const RunOutcome outcome = runUndo(host, fileSystem, stateFolderPath(), call.kind);
-    out.clearCount();
     const std::optional<std::string> journal = journalMessage(outcome);
     if (!outcome.ran) {
         if (journal) {
@@ -165,13 +166,12 @@ int undoRun(const CommandLineCall& call, FileSystem& fileSystem, const std::stri
 }
 
 int renameRun(const NameList& lines, const CommandLineCall& call, FileSystem& fileSystem) {
-    RunLines out(lines.size(), call.nulEnded);
-    CommandLineHost host(lines, call, out);
+    RunLines out(call.nulEnded);
+    CommandLineHost host(call, out);
     const TimeSettings settings = timeSettingsOf(QLocale::system());
     const TimeOfDay now = localTimeOfDay();
     host.setBackupFolder(backupFolderName(settings, now));
-    const RunOutcome outcome = runRename(host.request(), host, fileSystem, settings, now);
-    out.clearCount();
+    const RunOutcome outcome = runRename(requestOf(lines, call), host, fileSystem, settings, now);
     const bool backupFailed = outcome.backupFailure != Failure::none;
     if (backupFailed) {
         printMessage(host.backupFailureText(outcome.backupFailure));

@@ -26,8 +26,8 @@ void printMessage(std::string_view text) {
     put(stderr, "\n");
 }
 
-RunLines::RunLines(std::size_t steps, bool nulEnded)
-    : steps_(steps), nulEnded_(nulEnded), terminal_(::isatty(STDERR_FILENO) == 1),
+RunLines::RunLines(bool nulEnded)
+    : nulEnded_(nulEnded), terminal_(::isatty(STDERR_FILENO) == 1),
       sharedTerminal_(terminal_ && ::isatty(STDOUT_FILENO) == 1) {}
 
 RunLines::~RunLines() {
@@ -59,11 +59,13 @@ void RunLines::file(std::string_view from, std::string_view to, std::string_view
     put(nulEnded_ ? stderr : stdout, line_);
 }
 
-void RunLines::step(std::string_view phase) {
-    if (phase != phase_) {
-        phase_ = phase;
-        done_ = 0;
-    }
+void RunLines::phaseBegun(std::string_view phase, std::size_t steps) {
+    phase_ = phase;
+    steps_ = steps;
+    done_ = 0;
+}
+
+void RunLines::step() {
     ++done_;
     if (!terminal_) {
         return;
@@ -73,10 +75,8 @@ void RunLines::step(std::string_view phase) {
         return;
     }
     shown_ = now;
-    std::string count = "\r" + phase_ + " " + std::to_string(done_);
-    if (steps_ > 0) {
-        count.append(" of ").append(std::to_string(steps_));
-    }
+    std::string count =
+        "\r" + phase_ + " " + std::to_string(done_) + " of " + std::to_string(steps_);
     count.append("\x1b[K"); // what a longer count before left at its end
     put(stderr, count);
     std::fflush(stderr);

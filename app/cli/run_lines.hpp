@@ -21,24 +21,25 @@ void printMessage(std::string_view text);
 // that is cleared at the end.
 class RunLines {
 public:
-    // steps: how many steps a phase has, 0 when that is not known beforehand.
-    explicit RunLines(std::size_t steps, bool nulEnded = false);
+    explicit RunLines(bool nulEnded = false);
     RunLines(const RunLines&) = delete;
     RunLines& operator=(const RunLines&) = delete;
     ~RunLines();
 
     void file(std::string_view from, std::string_view to, std::string_view whyKept = {},
               std::string_view note = {});
-    // One more step of a phase (a copy, a move) is under way.
-    void step(std::string_view phase);
+    // A phase of steps begins (copies, moves), named in the count.
+    void phaseBegun(std::string_view phase, std::size_t steps);
+    // One more step of the phase is under way.
+    void step();
     // Clears the count, before a message on standard error.
     void clearCount();
 
 private:
     using Clock = std::chrono::steady_clock;
 
-    std::size_t steps_;
     bool nulEnded_;
+    std::size_t steps_ = 0;
     std::string phase_;
     std::size_t done_ = 0;
     bool terminal_;       // standard error is a terminal

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/run/run_host.hpp"
+#include "app/run/status_line.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -8,8 +8,6 @@
 #include <string_view>
 
 namespace tondril {
-
-class StatusLine;
 
 // Runs a rename run's file steps on a thread of their own while the window's thread waits,
 // painting and answering the window manager. The whole hand-over lives here:

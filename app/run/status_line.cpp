@@ -12,9 +12,25 @@ namespace tondril {
 namespace {
 
 constexpr int frameMilliseconds = 16;
-const QString doneLine = QStringLiteral(" DONE");
+const QString doneLine =
+    QString::fromLatin1(StatusTexts::done.data(), static_cast<qsizetype>(StatusTexts::done.size()));
 
 } // namespace
+
+void StatusTexts::phaseBegun(RunPhase phase, std::size_t count) {
+    phase_ = phase;
+    left_ = count;
+}
+
+StatusText StatusTexts::step(std::string_view from, std::string_view to) {
+    if (phase_ == RunPhase::backup) {
+        text_.assign(" SAVE to ").append(to).append(": ").append(from);
+    } else {
+        text_.assign(" RENAME ").append(from).append("to : ").append(to);
+    }
+    left_ -= left_ > 0 ? 1 : 0;
+    return {text_, left_ == 0 ? StatusPaint::now : StatusPaint::whenDue};
+}
 
 StatusLineBox::StatusLineBox(QWidget* parent) : QLineEdit(parent) {
     setReadOnly(true);

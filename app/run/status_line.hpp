@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -11,6 +12,36 @@
 #include <QLineEdit>
 
 namespace tondril {
+
+// How soon a new status line must reach the screen.
+enum class StatusPaint {
+    whenDue, // at the next display frame; a later line can replace it unseen
+    now,     // the last line of a phase: painted before the run goes on
+};
+
+// A line of the status box, and how soon it must be painted.
+struct StatusText {
+    std::string_view text;
+    StatusPaint paint = StatusPaint::whenDue;
+};
+
+// The status line's words for a run's events: " SAVE to " FOLDER ": " FILE for each copy of
+// the backup, " RENAME " FROM "to : " TO for each move (no space before "to"), " DONE" at
+// the end. The last step of a phase is painted at once, as " DONE" is, so that every phase
+// is seen to end; the others when the next frame is due. On one thread at a time.
+class StatusTexts {
+public:
+    static constexpr std::string_view done = " DONE";
+
+    void phaseBegun(RunPhase phase, std::size_t count);
+    // The line of the next step of the phase begun last; it lasts until the next call.
+    [[nodiscard]] StatusText step(std::string_view from, std::string_view to);
+
+private:
+    RunPhase phase_ = RunPhase::rename;
+    std::size_t left_ = 0;
+    std::string text_;
+};
 
 // The status box: read-only, a status bar to assistive technology, and framed while it has
 // the focus, since a read-only box shows no cursor.

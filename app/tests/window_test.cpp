@@ -340,17 +340,19 @@ void WindowTest::statusLinePaintsSlowStepsAndPhaseEnds() {
         }
     });
     ticker.start(10);
-    using tondril::StatusPaint;
+    using tondril::RunPhase;
     bool slowMoveSawItsLine = false;
     tondril::RunHost& host = fixture.host();
     host.runFileSteps([&] {
-        host.setStatusLine(" SAVE to T: a", StatusPaint::whenDue);
-        host.setStatusLine(" SAVE to T: b", StatusPaint::now); // the phase's last line
-        host.setStatusLine(" RENAME ato : 1-a", StatusPaint::whenDue);
-        host.setStatusLine(" RENAME bto : 2-b", StatusPaint::whenDue); // then a slow move
+        host.phaseBegun(RunPhase::backup, 2);
+        host.step("a", "T");
+        host.step("b", "T"); // the phase's last line
+        host.phaseBegun(RunPhase::rename, 3);
+        host.step("a", "1-a");
+        host.step("b", "2-b"); // then a slow move
         slowMoveSawItsLine = slowLinePainted.try_acquire_for(std::chrono::seconds(60)) &&
                              threeTicks.try_acquire_for(std::chrono::seconds(60));
-        host.setStatusLine(" RENAME cto : 3-c", StatusPaint::now);
+        host.step("c", "3-c");
     });
     QVERIFY2(slowMoveSawItsLine,
              "a slow step shows its own line, and the timers tick, while it runs");
@@ -359,7 +361,7 @@ void WindowTest::statusLinePaintsSlowStepsAndPhaseEnds() {
     QVERIFY2(recorder.painted.contains(QStringLiteral(" RENAME bto : 2-b")),
              qPrintable(recorder.painted.join(QLatin1Char('|'))));
     QCOMPARE(recorder.painted.last(), QStringLiteral(" RENAME cto : 3-c"));
-    host.setStatusLine(" DONE", StatusPaint::now);
+    host.runEnded(tondril::RunOutcome{});
     QCOMPARE(recorder.painted.last(), QStringLiteral(" DONE"));
 }
 

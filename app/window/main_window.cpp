@@ -422,8 +422,21 @@ void MainWindow::runFileSteps(const std::function<void()>& steps) {
     worker_->run(steps);
 }
 
-void MainWindow::setStatusLine(std::string_view text, StatusPaint paint) {
-    worker_->report(text, paint);
+void MainWindow::phaseBegun(RunPhase phase, std::size_t count) {
+    statusTexts_.phaseBegun(phase, count);
+}
+
+void MainWindow::step(std::string_view from, std::string_view to) {
+    const StatusText line = statusTexts_.step(from, to);
+    worker_->report(line.text, line.paint);
+}
+
+// The files that kept their names are told in one box once the run is done.
+void MainWindow::fileMoved(std::string_view /*from*/, std::string_view /*to*/, KeptReason /*kept*/,
+                           Failure /*failure*/) {}
+
+void MainWindow::runEnded(const RunOutcome& /*outcome*/) {
+    worker_->report(StatusTexts::done, StatusPaint::now);
 }
 
 void MainWindow::setOkEnabled(bool enabled) {

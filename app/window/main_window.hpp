@@ -94,9 +94,14 @@ private:
     void keepChoices(const NameChoices& choices);
     void showChoices();
 
+    // What a run of moves tells the window: its steps in the status line.
+    void phaseBegun(RunPhase phase, std::size_t count) override;
+    void step(std::string_view from, std::string_view to) override;
+    void fileMoved(std::string_view from, std::string_view to, KeptReason kept,
+                   Failure failure) override;
+    void runEnded(const RunOutcome& outcome) override;
     // What a run of moves needs of the window.
     void runFileSteps(const std::function<void()>& steps) override;
-    void setStatusLine(std::string_view text, StatusPaint paint) override;
     void setOkEnabled(bool enabled) override;
     void showBusyCursor() override;
     void restoreCursor() override;
@@ -116,6 +121,7 @@ private:
     QPushButton* okButton_ = nullptr;
     QLineEdit* statusBox_ = nullptr;
     StatusLine* statusLine_ = nullptr; // owned by statusBox_
+    StatusTexts statusTexts_;          // only the file steps' thread uses it
     std::unique_ptr<RunWorker> worker_;
     std::unique_ptr<ControlHold> settingsHold_; // the run's settings, as they are during it
     StartNumberScrollBar* startNumberBar_ = nullptr;

@@ -196,7 +196,7 @@ std::string backupFolderName(const TimeSettings& settings, TimeOfDay time) {
     return name;
 }
 
-void makeBackup(RunHost& host, FileSystem& fileSystem, FailureRecord& record,
+void makeBackup(RunEvents& events, FileSystem& fileSystem, FailureRecord& record,
                 const std::string& folderName, std::span<const std::string_view> names) {
     const OpenResult folder = fileSystem.createPrivateFolder(folderName);
     if (folder.failure != Failure::none) {
@@ -205,11 +205,10 @@ void makeBackup(RunHost& host, FileSystem& fileSystem, FailureRecord& record,
         return;
     }
     FileCopier copier(fileSystem, record, folder.file);
-    const std::string prefix = " SAVE to " + folderName + ": ";
-    for (std::size_t index = 0; index < names.size(); ++index) {
-        const std::string name(names[index]);
-        const bool last = index + 1 == names.size();
-        host.setStatusLine(prefix + name, last ? StatusPaint::now : StatusPaint::whenDue);
+    events.phaseBegun(RunPhase::backup, names.size());
+    for (const std::string_view line : names) {
+        const std::string name(line);
+        events.step(name, folderName);
         copier.copy(name);
     }
 }

@@ -22,8 +22,9 @@ inline constexpr std::string_view incompleteCopyName = ".incomplete";
 // Makes the backup folder in the current folder, readable by its owner alone, and copies
 // the named files into it under their own names. Failures go to the record and never stop
 // the step; when the folder cannot be made, nothing is copied, since the run must never
-// write into a folder that it did not create.
-void makeBackup(RunHost& host, FileSystem& fileSystem, FailureRecord& record,
+// write into a folder that it did not create. Each copy is told as a step of the backup
+// phase, which begins once the folder is made.
+void makeBackup(RunEvents& events, FileSystem& fileSystem, FailureRecord& record,
                 const std::string& folderName, std::span<const std::string_view> names);
 
 } // namespace tondril

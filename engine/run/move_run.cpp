@@ -35,7 +35,7 @@ void runInFrame(RunHost& host, RunOutcome& outcome, const std::function<void()>&
     host.showBusyCursor();
     host.runFileSteps(fileSteps);
     host.restoreCursor();
-    host.setStatusLine(" DONE", StatusPaint::now);
+    host.runEnded(outcome);
     host.setOkEnabled(true);
     host.rereadFolderList();
     const bool backupFailed = outcome.backupFailure != Failure::none;
@@ -44,20 +44,22 @@ void runInFrame(RunHost& host, RunOutcome& outcome, const std::function<void()>&
     }
 }
 
-void moveAll(RunHost& host, FileSystem& fileSystem, std::size_t count,
+void moveAll(RunEvents& events, FileSystem& fileSystem, std::size_t count,
              const std::function<Move(std::size_t)>& moveAt, RunOutcome& outcome,
              const std::function<void(std::size_t, Failure)>& moved) {
-    std::string status;
+    events.phaseBegun(outcome.kind == RunKind::undo   ? RunPhase::undo
+                      : outcome.kind == RunKind::redo ? RunPhase::redo
+                                                      : RunPhase::rename,
+                      count);
     std::string from;
     for (std::size_t index = 0; index < count; ++index) {
         const Move move = moveAt(index);
-        status.assign(" RENAME ").append(move.from).append("to : ").append(move.to);
-        host.setStatusLine(status, index + 1 == count ? StatusPaint::now : StatusPaint::whenDue);
+        events.step(move.from, move.to);
         from.assign(move.from);
         const Failure failure = fileSystem.move(from, move.to);
         const KeptReason kept =
             failure == Failure::none ? KeptReason::none : keptReasonOf(move.from, move.to, failure);
-        host.fileMoved(move.from, move.to, kept, failure);
+        events.fileMoved(move.from, move.to, kept, failure);
         if (moved) {
             moved(index, failure);
         }

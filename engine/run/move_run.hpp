@@ -21,16 +21,16 @@ struct Move {
 };
 
 // The frame of every run of moves, a rename or an undo: OK off and the busy cursor, the
-// file steps (on the host's thread for them), the cursor back, " DONE", OK on and both
-// lists read again. After a failed copy the file list keeps its lines, so the names the
+// file steps (on the host's thread for them), the cursor back, the run's end told, OK on
+// and both lists read again. After a failed copy the file list keeps its lines, so the names the
 // box speaks of are still to be seen; when the folder cannot be entered again, the list has
 // told what went wrong and the failure report goes.
 void runInFrame(RunHost& host, RunOutcome& outcome, const std::function<void()>& fileSteps);
 
-// Makes count moves in order, moveAt(i) giving the i-th, each in the status line. A failed
-// move leaves its file under the name it has; the run goes on and records it. moved, when
-// given, hears of each move tried and how it went.
-void moveAll(RunHost& host, FileSystem& fileSystem, std::size_t count,
+// Makes count moves in order, moveAt(i) giving the i-th, each told as a step of the phase
+// of the outcome's kind. A failed move leaves its file under the name it has; the run goes
+// on and records it. moved, when given, hears of each move tried and how it went.
+void moveAll(RunEvents& events, FileSystem& fileSystem, std::size_t count,
              const std::function<Move(std::size_t)>& moveAt, RunOutcome& outcome,
              const std::function<void(std::size_t, Failure)>& moved = nullptr);
 

@@ -10,8 +10,8 @@
 namespace tondril {
 
 // What pressing OK does: back up the selected files unless the backup is off, rename
-// each by the pattern in list order, report every step in the status line and have the
-// window read its lists again. now is the time of day that names the backup folder. The
+// each by the pattern in list order, tell every step to the host and have the window read
+// its lists again. now is the time of day that names the backup folder. The
 // file steps, which the host may run on another thread, read only the request.
 RunOutcome runRename(const RunRequest& request, RunHost& host, FileSystem& fileSystem,
                      const TimeSettings& timeSettings, TimeOfDay now);

@@ -12,7 +12,7 @@ namespace tondril {
 
 // An undo (kind undo) gives the files of the current folder's journal of a rename run their
 // old names back, a redo (kind redo) those of an undo's journal: last first, in the form of
-// a rename run, every move in the status line, never replacing anything. Only a file that is still
+// a rename run, every move told to the host, never replacing anything. Only a file that is still
 // the very file the run renamed, under the name the run gave it, is moved; one that never moved is
 // left alone. The journal undone stays until the undo has put its own in place: of the opposite
 // kind when every file is back, so that it can be undone in turn, else the journal of the files

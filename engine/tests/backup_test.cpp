@@ -87,7 +87,7 @@ TEST_F(Backup, CopiesEveryByteBeforeAnyRename) {
             writeFile(names.back(), patternedBytes(size, static_cast<unsigned>(size)));
         }
         host.selectAll(names);
-        host.statusLines.clear();
+        host.told.clear();
         faulty.refuseCopyRange = byBlocks;
         run();
 
@@ -96,8 +96,8 @@ TEST_F(Backup, CopiesEveryByteBeforeAnyRename) {
             const std::string content = patternedBytes(sizes[i], static_cast<unsigned>(sizes[i]));
             EXPECT_EQ(readFile(backupFolder + "/" + names[i]), content) << names[i];
             EXPECT_EQ(readFile(std::to_string(i + 1) + "-" + names[i]), content) << names[i];
-            EXPECT_EQ(host.statusLines.at(i), " SAVE to " + backupFolder + ": " + names[i]);
-            EXPECT_EQ(host.statusLines.at(names.size() + i).rfind(" RENAME " + names[i], 0), 0u);
+            EXPECT_EQ(host.told.at(i), "backup " + names[i] + " -> " + backupFolder);
+            EXPECT_EQ(host.told.at(names.size() + i).rfind("rename " + names[i] + " -> ", 0), 0u);
         }
         EXPECT_FALSE(exists(backupFolder + "/" + std::string(incompleteCopyName)));
     }
@@ -184,8 +184,8 @@ TEST_F(Backup, AFolderOfTheSameNameIsNeverWrittenIntoButReported) {
     EXPECT_EQ(host.boxText, "E/A-Fehler 183.");
     EXPECT_FALSE(exists(backupFolder + "/a"));
     EXPECT_EQ(readFile("1-a"), "a");
-    for (const std::string& line : host.statusLines) {
-        EXPECT_EQ(line.find(" SAVE to "), std::string::npos);
+    for (const std::string& line : host.told) {
+        EXPECT_FALSE(line.starts_with("backup ")) << line;
     }
 }
 

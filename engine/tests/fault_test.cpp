@@ -42,14 +42,14 @@ using test::writeFile;
 
 constexpr uid_t nobody = 65534;
 
-// The status lines of a run whose backup folder could not be made.
+// What a run whose backup folder could not be made tells of its steps.
 std::vector<std::string>
 renameLinesOnly(const std::vector<std::pair<std::string, std::string>>& renames) {
     std::vector<std::string> lines;
     for (const auto& [from, to] : renames) {
-        lines.push_back(" RENAME " + from + "to : " + to);
+        lines.push_back("rename " + from + " -> " + to);
     }
-    lines.push_back(" DONE");
+    lines.emplace_back("ended");
     return lines;
 }
 
@@ -80,7 +80,7 @@ TEST_F(FaultsAsRoot, FullDiskWithoutShortWriteIsReported) {
     run();
     EXPECT_EQ(host.boxText, "Zu wenig Speicherplatz.");
     EXPECT_EQ(filesIn("."), (std::map<std::string, std::string>{{"1-photo.jpg", content}}));
-    EXPECT_EQ(host.statusLines.front(), " SAVE to " + backupFolder + ": photo.jpg");
+    EXPECT_EQ(host.told.front(), "backup photo.jpg -> " + backupFolder);
 }
 
 // A folder that refuses every change: the backup folder cannot be made, nothing renames,
@@ -128,7 +128,7 @@ TEST_P(LockedFolderFaultsAsRoot, FolderThatRefusesWritesLosesNothing) {
     EXPECT_EQ(host.boxText, "Dateizugriff verweigert.");
     EXPECT_EQ(filesIn("mnt"), before);
     EXPECT_FALSE(test::exists("mnt/" + backupFolder));
-    EXPECT_EQ(host.statusLines, renameLinesOnly({{"a.txt", "1-a.txt"}, {"b.txt", "2-b.txt"}}));
+    EXPECT_EQ(host.told, renameLinesOnly({{"a.txt", "1-a.txt"}, {"b.txt", "2-b.txt"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -457,7 +457,7 @@ TEST_P(CaseOnlyRenames, CaseOnlyRenameOnAVolumeThatIgnoresCase) {
     host.selectAll({"ab1.txt"});
     host.pattern = "AB#"; // back to the first spelling, by a run
     run();
-    EXPECT_EQ(host.statusLines.front(), " RENAME ab1.txtto : AB1.txt");
+    EXPECT_EQ(host.told.front(), "rename ab1.txt -> AB1.txt");
     EXPECT_EQ(filesIn("."), c.listed);
 }
 

@@ -100,7 +100,7 @@ Scenario makeScenario(unsigned seed) {
 struct Expected {
     std::map<std::string, std::string> files;
     std::map<std::string, std::string> copies;
-    std::vector<std::string> statusLines;
+    std::vector<std::string> told;
     std::string box;
 };
 
@@ -118,7 +118,7 @@ Expected model(const Scenario& scenario) {
         for (std::size_t i = 0; i < host.lines.size(); ++i) {
             if (host.selected[i]) {
                 const std::string& name = host.lines[i];
-                expected.statusLines.push_back(" SAVE to " + backupFolder + ": " + name);
+                expected.told.push_back("backup " + name + " -> " + backupFolder);
                 if (!scenario.files.contains(name)) {
                     expected.box = "Datei nicht gefunden.";
                 } else if (expected.copies.contains(name)) {
@@ -139,7 +139,7 @@ Expected model(const Scenario& scenario) {
         }
         const std::string& name = host.lines[i];
         const RenameResult result = nameOfLine(pattern, counter, 0, name);
-        expected.statusLines.push_back(" RENAME " + name + "to : " + result.newName);
+        expected.told.push_back("rename " + name + " -> " + result.newName);
         if (expected.files.contains(name) && !expected.files.contains(result.newName) &&
             !taken.contains(result.newName)) {
             auto node = expected.files.extract(name);
@@ -148,7 +148,7 @@ Expected model(const Scenario& scenario) {
         }
         counter += result.counterAdvances ? 1 : 0;
     }
-    expected.statusLines.push_back(" DONE");
+    expected.told.emplace_back("ended");
     return expected;
 }
 
@@ -197,7 +197,7 @@ TEST_F(Property, RandomRunsKeepEveryByteAndReplaceNothing) {
             } else {
                 EXPECT_FALSE(test::exists(backupFolder));
             }
-            EXPECT_EQ(host.statusLines, expected.statusLines);
+            EXPECT_EQ(host.told, expected.told);
             EXPECT_EQ(host.boxText, expected.box);
         }
         EXPECT_EQ(filesIn("."), (std::map<std::string, std::string>{{"outside.txt", "outside"}}));

@@ -119,7 +119,7 @@ TEST(OneRunAtATime, ASecondRunInTheFolderIsRefusedWhileTheFirstRenames) {
     EXPECT_EQ(journalFailureText(*second.journalFailure, RunKind::rename),
               "Another run is renaming files in this folder.");
     EXPECT_TRUE(test::exists("b.txt"));
-    EXPECT_TRUE(host.statusLines.empty() || host.statusLines == std::vector<std::string>{" DONE"});
+    EXPECT_TRUE(host.told.empty() || host.told == std::vector<std::string>{"ended"});
     const RunOutcome undoMeanwhile = runUndo(host, posix, stateFolder, RunKind::undo);
     EXPECT_FALSE(undoMeanwhile.ran);
     EXPECT_TRUE(undoMeanwhile.journalFailure);

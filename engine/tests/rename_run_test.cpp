@@ -24,11 +24,12 @@ TEST_F(RenameRun, NumbersInListOrderAndReportsEachStep) {
     EXPECT_EQ(readFile("1-a.txt"), "a.txt");
     EXPECT_EQ(readFile("b.txt"), "b.txt");
     EXPECT_EQ(readFile("2-c.txt"), "c.txt");
-    EXPECT_EQ(host.statusLines, (std::vector<std::string>{" RENAME a.txtto : 1-a.txt",
-                                                          " RENAME c.txtto : 2-c.txt", " DONE"}));
-    EXPECT_EQ(host.events, (std::vector<std::string>{"ok off", "busy", "steps", "status",
-                                                     "status now", "steps done", "restore",
-                                                     "status now", "ok on", "folders", "files"}));
+    EXPECT_EQ(host.told, (std::vector<std::string>{"rename a.txt -> 1-a.txt",
+                                                   "rename c.txt -> 2-c.txt", "ended"}));
+    EXPECT_EQ(host.events,
+              (std::vector<std::string>{"ok off", "busy", "steps", "rename 2", "step", "moved",
+                                        "step", "moved", "steps done", "restore", "ended", "ok on",
+                                        "folders", "files"}));
 }
 
 // The run's names on disk are the rule's: each of the thirteen forms over three lines
@@ -64,14 +65,14 @@ TEST_F(RenameRun, GivesEveryFormsNamesOnDisk) {
         host.selected = {true, false, true, true};
         host.pattern = c.pattern;
         host.start = 7;
-        host.statusLines.clear();
+        host.told.clear();
         run();
         const PreparedPattern pattern = preparePattern(c.pattern);
         for (std::size_t index = 0; index < oldNames.size(); ++index) {
             EXPECT_EQ(readFile(c.newNames[index]), oldNames[index]);
             EXPECT_EQ(nameOfLine(pattern, 7, index, oldNames[index]).newName, c.newNames[index]);
-            EXPECT_EQ(host.statusLines.at(index),
-                      " RENAME " + oldNames[index] + "to : " + c.newNames[index]);
+            EXPECT_EQ(host.told.at(index),
+                      "rename " + oldNames[index] + " -> " + c.newNames[index]);
         }
         EXPECT_EQ(readFile("skipped"), "skipped");
     }
@@ -87,8 +88,8 @@ TEST_F(RenameRun, NeverReplacesAndStillAdvancesTheCounter) {
     EXPECT_EQ(readFile("1.txt"), "one");
     EXPECT_FALSE(exists("2.txt")); // renamed to 3.txt
     EXPECT_EQ(readFile("3.txt"), "two");
-    EXPECT_EQ(host.statusLines.at(0), " RENAME 1.txtto : 2.txt");
-    EXPECT_EQ(host.statusLines.at(1), " RENAME 2.txtto : 3.txt");
+    EXPECT_EQ(host.told.at(0), "rename 1.txt -> 2.txt");
+    EXPECT_EQ(host.told.at(1), "rename 2.txt -> 3.txt");
     ASSERT_EQ(outcome.keptNames.size(), 1U);
     EXPECT_EQ(outcome.keptNames[0].from, "1.txt");
     EXPECT_EQ(outcome.keptNames[0].to, "2.txt");
@@ -186,8 +187,8 @@ TEST_F(RenameRun, MakesNoFolderWithTheBackupOff) {
     run();
     EXPECT_FALSE(exists(test::backupFolder));
     EXPECT_TRUE(host.boxText.empty());
-    for (const std::string& line : host.statusLines) {
-        EXPECT_EQ(line.find(" SAVE to "), std::string::npos);
+    for (const std::string& line : host.told) {
+        EXPECT_FALSE(line.starts_with("backup ")) << line;
     }
 }
 

@@ -38,12 +38,12 @@ TEST_F(Undo, GivesEveryNameBackLastFirstAndLeavesTheBackupAlone) {
     EXPECT_EQ(runReport(outcome), "3 files have their old names back.");
     EXPECT_EQ(filesIn("."), before);
     EXPECT_EQ(filesIn(test::backupFolder), backup);
-    EXPECT_EQ(host.statusLines,
-              (std::vector<std::string>{" RENAME 3-c.txtto : c.txt", " RENAME 2-b.txtto : b.txt",
-                                        " RENAME 1-a.txtto : a.txt", " DONE"}));
-    EXPECT_EQ(host.events, (std::vector<std::string>{"ok off", "busy", "steps", "status", "status",
-                                                     "status now", "steps done", "restore",
-                                                     "status now", "ok on", "folders", "files"}));
+    EXPECT_EQ(host.told, (std::vector<std::string>{"undo 3-c.txt -> c.txt", "undo 2-b.txt -> b.txt",
+                                                   "undo 1-a.txt -> a.txt", "ended"}));
+    EXPECT_EQ(host.events,
+              (std::vector<std::string>{"ok off", "busy", "steps", "undo 3", "step", "moved",
+                                        "step", "moved", "step", "moved", "steps done", "restore",
+                                        "ended", "ok on", "folders", "files"}));
 }
 
 TEST_F(Undo, IsItselfUndoneByRedo) {
@@ -58,7 +58,7 @@ TEST_F(Undo, IsItselfUndoneByRedo) {
     EXPECT_FALSE(undo().ran);
     EXPECT_EQ(undo(RunKind::redo).moved, 2u);
     EXPECT_EQ(filesIn("."), renamed);
-    EXPECT_EQ(host.statusLines.front(), " RENAME a.txtto : 1-a.txt");
+    EXPECT_EQ(host.told.front(), "redo a.txt -> 1-a.txt");
     EXPECT_EQ(undo().moved, 2u);
     EXPECT_TRUE(exists("a.txt") && exists("b.txt"));
 }
@@ -115,7 +115,7 @@ TEST_F(Undo, LeavesFilesThatAreGoneOrNoLongerTheRunsAndKeepsThemOnRecord) {
     EXPECT_EQ(readFile("2-b.txt"), "impostor");
     EXPECT_FALSE(exists("b.txt"));
     EXPECT_EQ(readFile("c.txt"), "c.txt");
-    EXPECT_EQ(host.statusLines, (std::vector<std::string>{" RENAME 3-c.txtto : c.txt", " DONE"}));
+    EXPECT_EQ(host.told, (std::vector<std::string>{"undo 3-c.txt -> c.txt", "ended"}));
     // No name to be freed would give them back: no promise of a retry.
     ASSERT_TRUE(runReport(outcome));
     EXPECT_EQ(runReport(outcome)->find(retrySentence()), std::string::npos);

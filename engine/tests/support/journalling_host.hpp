@@ -21,23 +21,23 @@ public:
     }
 };
 
-// One whose run holds still at a status line, for another process to act while it is in
-// the midst of its moves: at line holdAt (from 1) it writes a byte to held and waits for
-// one on resume.
+// One whose run holds still at a step, for another process to act while it is in the
+// midst of its moves: at step holdAt (from 1) it writes a byte to held and waits for one on
+// resume.
 class HeldHost : public JournallingHost {
 public:
     int holdAt = 1;
     int held = -1;
     int resume = -1;
 
-    void setStatusLine(std::string_view text, StatusPaint paint) override {
+    void step(std::string_view from, std::string_view to) override {
         if (--holdAt == 0) {
             char byte = 'h';
             if (::write(held, &byte, 1) != 1 || ::read(resume, &byte, 1) != 1) {
                 ::_exit(3);
             }
         }
-        JournallingHost::setStatusLine(text, paint);
+        JournallingHost::step(from, to);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "engine/run/run_report.hpp"
 
 #include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -44,9 +45,26 @@ void RecordingHost::runFileSteps(const std::function<void()>& steps) {
     events.push_back("steps done");
 }
 
-void RecordingHost::setStatusLine(std::string_view text, StatusPaint paint) {
-    statusLines.emplace_back(text);
-    events.push_back(paint == StatusPaint::now ? "status now" : "status");
+void RecordingHost::phaseBegun(RunPhase phase, std::size_t count) {
+    static constexpr std::array<const char*, 4> names{"backup", "rename", "undo", "redo"};
+    phase_ = names.at(static_cast<std::size_t>(phase));
+    events.push_back(phase_ + " " + std::to_string(count));
+}
+
+void RecordingHost::step(std::string_view from, std::string_view to) {
+    told.push_back(phase_ + " " + std::string(from) + " -> " + std::string(to));
+    events.emplace_back("step");
+}
+
+void RecordingHost::fileMoved(std::string_view /*from*/, std::string_view /*to*/, KeptReason kept,
+                              Failure /*failure*/) {
+    events.emplace_back(kept == KeptReason::none ? "moved" : "kept");
+}
+
+void RecordingHost::runEnded(const RunOutcome& /*outcome*/) {
+    expectIdle();
+    told.emplace_back("ended");
+    events.emplace_back("ended");
 }
 
 void RecordingHost::setOkEnabled(bool enabled) {

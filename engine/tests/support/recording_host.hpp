@@ -11,7 +11,7 @@ namespace tondril::test {
 
 // A window stand-in that holds the lines and records everything the run does to it. Like
 // the window, it runs the file steps on a thread of their own, and fails the test when
-// they ask anything of it but a status line.
+// they ask anything of it but to hear their events.
 class RecordingHost : public RunHost {
 public:
     // Lines in list order; selected[i] says whether line i is selected.
@@ -22,8 +22,11 @@ public:
     int start = 1;
     bool backup = false;
 
-    std::vector<std::string> statusLines;
-    std::vector<std::string> events; // "ok off", "busy", "status", "box" and so on
+    // What the run told of its steps, "PHASE FROM -> TO" each, and "ended" at its end.
+    std::vector<std::string> told;
+    // Everything the run did to it: "ok off", "busy", "rename 2" (a phase of two steps
+    // begun), "step", "moved", "kept", "ended", "box" and so on.
+    std::vector<std::string> events;
     std::string boxText;
 
     void selectAll(std::vector<std::string> names);
@@ -34,8 +37,12 @@ public:
     [[nodiscard]] virtual RunRequest request() const;
     [[nodiscard]] int selectedCount() const;
 
+    void phaseBegun(RunPhase phase, std::size_t count) override;
+    void step(std::string_view from, std::string_view to) override;
+    void fileMoved(std::string_view from, std::string_view to, KeptReason kept,
+                   Failure failure) override;
+    void runEnded(const RunOutcome& outcome) override;
     void runFileSteps(const std::function<void()>& steps) override;
-    void setStatusLine(std::string_view text, StatusPaint paint) override;
     void setOkEnabled(bool enabled) override;
     void showBusyCursor() override { events.push_back("busy"); }
     void restoreCursor() override { events.push_back("restore"); }
@@ -50,6 +57,7 @@ private:
     void expectIdle() const;
 
     bool inFileSteps_ = false;
+    std::string phase_;
 };
 
 } // namespace tondril::test

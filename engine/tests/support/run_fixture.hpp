@@ -41,7 +41,7 @@ protected:
         host.stateFolder = (folder.path() / "state").string();
     }
     RunOutcome undo(RunKind kind = RunKind::undo) {
-        host.statusLines.clear();
+        host.told.clear();
         host.events.clear();
         return runUndo(host, *fileSystem, host.stateFolder, kind);
     }
