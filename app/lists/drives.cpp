@@ -6,10 +6,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
-#include <libmount.h>
-#include <memory>
 #include <system_error>
 
 namespace tondril {
@@ -19,21 +16,17 @@ namespace {
 // these hold a user's files all the same: the RAM disks, the root of a container or live
 // system, the folders a virtual machine's host shares, and a FUSE volume that names no
 // kind of its own.
-bool holdsUserFiles(libmnt_fs* mount) {
-    if (mnt_fs_is_pseudofs(mount) == 0) {
-        return true;
-    }
-    const char* const type = mnt_fs_get_fstype(mount);
+bool holdsUserFiles(const Mount& mount) {
     static constexpr std::string_view kept[] = {"tmpfs",    "ramfs",  "overlay",
                                                 "virtiofs", "vboxsf", "fuse"};
-    return type != nullptr && std::ranges::find(kept, std::string_view(type)) != std::end(kept);
+    return !mount.pseudo || std::ranges::find(kept, mount.type) != std::end(kept);
 }
 
 // libmount knows the kernel's network file systems; a FUSE one reaches another machine
 // when its source names a place there (host:path, remote:path, a web address).
-bool reachesAnotherMachine(libmnt_fs* mount, std::string_view source) {
-    return mnt_fs_is_netfs(mount) != 0 ||
-           (!source.starts_with('/') && source.find(':') != std::string_view::npos);
+bool reachesAnotherMachine(const Mount& mount) {
+    return mount.network ||
+           (!mount.source.starts_with('/') && mount.source.find(':') != std::string::npos);
 }
 
 DriveKind kindOf(const MountLine& mount,
@@ -48,10 +41,6 @@ DriveKind kindOf(const MountLine& mount,
         return DriveKind::ramDisk;
     }
     return isRemovable(mount.device) ? DriveKind::removable : DriveKind::fixed;
-}
-
-std::string textOf(const char* field) {
-    return field == nullptr ? std::string() : std::string(field);
 }
 
 // The device manager writes every byte of a label that a file name should not hold as
@@ -91,30 +80,13 @@ bool isRemovableDevice(const std::string& device) {
 
 } // namespace
 
-std::vector<MountLine> userMounts(std::string_view mountTable) {
-    using Table = std::unique_ptr<libmnt_table, decltype(&mnt_unref_table)>;
-    using Iterator = std::unique_ptr<libmnt_iter, decltype(&mnt_free_iter)>;
-    const Table table(mnt_new_table(), mnt_unref_table);
-    const Iterator next(mnt_new_iter(MNT_ITER_FORWARD), mnt_free_iter);
-    // libmount reads a stream; the table is handed to it from memory.
-    std::string text(mountTable);
-    const std::unique_ptr<FILE, decltype(&std::fclose)> stream(
-        text.empty() ? nullptr : ::fmemopen(text.data(), text.size(), "r"), std::fclose);
-    if (!table || !next || !stream ||
-        mnt_table_parse_stream(table.get(), stream.get(), "mountinfo") != 0) {
-        return {};
-    }
+std::vector<MountLine> userMounts(const MountTable& table) {
     std::vector<MountLine> mounts;
-    libmnt_fs* mount = nullptr;
-    while (mnt_table_next_fs(table.get(), next.get(), &mount) == 0) {
-        libmnt_fs* over = nullptr;
-        if (!holdsUserFiles(mount) || mnt_table_over_fs(table.get(), mount, &over) == 0) {
-            continue;
+    for (const Mount& mount : table.mounts) {
+        if (holdsUserFiles(mount) && !mount.covered) {
+            mounts.push_back(
+                {mount.source, mount.target, mount.type, reachesAnotherMachine(mount)});
         }
-        std::string source = textOf(mnt_fs_get_source(mount));
-        const bool network = reachesAnotherMachine(mount, source);
-        mounts.push_back({std::move(source), textOf(mnt_fs_get_target(mount)),
-                          textOf(mnt_fs_get_fstype(mount)), network});
     }
     return mounts;
 }
@@ -162,12 +134,8 @@ std::vector<Drive> drivesOf(const std::vector<MountLine>& mounts,
     return drives;
 }
 
-std::vector<Drive> mountedDrives() {
-    QFile table(QStringLiteral("/proc/self/mountinfo"));
-    if (!table.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    return drivesOf(userMounts(table.readAll().toStdString()), isRemovableDevice, VolumeLabels());
+std::vector<Drive> mountedDrives(FileSystem& fileSystem) {
+    return drivesOf(userMounts(fileSystem.mountTable()), isRemovableDevice, VolumeLabels());
 }
 
 QString driveLine(const Drive& drive) {

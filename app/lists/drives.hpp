@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/fs/file_system.hpp"
+#include "engine/fs/mount_table.hpp"
+
 #include <QString>
 #include <functional>
 #include <map>
@@ -25,11 +28,10 @@ struct MountLine {
     bool network = false; // a file system that reaches another machine
 };
 
-// The mounts of a table in the kernel's form (/proc/self/mountinfo) that hold user files,
-// read by libmount with its escapes undone: the kernel's own file systems and a mount that
-// another covers on the same path are left out. Only the table is read; no volume is
+// The mounts of a table that hold user files: the kernel's own file systems and a mount
+// that another covers on the same path are left out. Only the table is read; no volume is
 // asked.
-[[nodiscard]] std::vector<MountLine> userMounts(std::string_view mountTable);
+[[nodiscard]] std::vector<MountLine> userMounts(const MountTable& table);
 
 // The volume labels the device manager keeps as links in a folder (/dev/disk/by-label),
 // by the device each link leads to, with the link names' \xHH escapes undone. Only the
@@ -57,8 +59,8 @@ drivesOf(const std::vector<MountLine>& mounts,
          const std::function<bool(const std::string& device)>& isRemovable,
          const VolumeLabels& labels);
 
-// The drives of this system, with their labels.
-[[nodiscard]] std::vector<Drive> mountedDrives();
+// The drives of the file system's mount table, with their labels.
+[[nodiscard]] std::vector<Drive> mountedDrives(FileSystem& fileSystem);
 
 // The line a drive shows: its mount path first, since that is what names a drive here,
 // then the lower-cased label in brackets or the share's name.

@@ -1,6 +1,7 @@
 // The drives read from a mount table as /proc/self/mountinfo gives it, with the labels of
 // a folder of label links as /dev/disk/by-label holds them.
 #include "app/lists/drives.hpp"
+#include "engine/fs/posix_file_system.hpp"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@ class DrivesTest : public QObject {
 private Q_SLOTS:
     void mountTableGivesTheDrivesThatHoldUserFiles();
     void labelsComeFromTheLinksOfTheirDevices();
+    void drivesAreTheFileSystemsMounts();
 };
 
 void DrivesTest::mountTableGivesTheDrivesThatHoldUserFiles() {
@@ -39,7 +41,8 @@ void DrivesTest::mountTableGivesTheDrivesThatHoldUserFiles() {
         "41 23 0:24 / /dev/pts rw - devpts devpts rw\n"
         "broken line\n"
         "\n";
-    const std::vector<tondril::MountLine> mounts = tondril::userMounts(table);
+    const std::vector<tondril::MountLine> mounts =
+        tondril::userMounts(tondril::mountsOfTable(table));
     QStringList paths;
     for (const tondril::MountLine& mount : mounts) {
         paths << QString::fromStdString(mount.mountPath + ' ' + mount.type);
@@ -65,7 +68,7 @@ void DrivesTest::mountTableGivesTheDrivesThatHoldUserFiles() {
                                  "/mnt/vault: []", "/run: []", "/srv/vm: []"}));
     QCOMPARE(kinds, (QList<tondril::DriveKind>{fixed, fixed, cd, removable, fixed, network, network,
                                                network, fixed, ramDisk, fixed}));
-    QVERIFY(tondril::userMounts("").empty());
+    QVERIFY(tondril::userMounts(tondril::mountsOfTable("")).empty());
 }
 
 void DrivesTest::labelsComeFromTheLinksOfTheirDevices() {
@@ -97,6 +100,30 @@ void DrivesTest::labelsComeFromTheLinksOfTheirDevices() {
     }
     QCOMPARE(lines, (QStringList{"/data: [data disk]", "/home: [crypt]", "/media/other: []",
                                  "/mnt/fuse: []", "/mnt/share: //data disk/share"}));
+}
+
+// The drive list reads the mount table through the file system, so that a test can hand
+// it any table, or none.
+void DrivesTest::drivesAreTheFileSystemsMounts() {
+    class GivenTable : public tondril::PosixFileSystem {
+    public:
+        explicit GivenTable(tondril::MountTable table) : table_(std::move(table)) {}
+        tondril::MountTable mountTable() override { return table_; }
+
+    private:
+        tondril::MountTable table_;
+    };
+    GivenTable given(
+        tondril::mountsOfTable("27 1 254:0 / / rw - ext4 /nowhere/sda1 rw\n"
+                               "28 27 0:25 / /run rw - tmpfs tmpfs rw\n"
+                               "31 27 0:40 / /mnt/share rw - cifs //server/Share rw\n"));
+    QStringList lines;
+    for (const tondril::Drive& drive : tondril::mountedDrives(given)) {
+        lines << tondril::driveLine(drive);
+    }
+    QCOMPARE(lines, (QStringList{"/: []", "/mnt/share: //server/share", "/run: []"}));
+    GivenTable unread({{}, tondril::failureFromErrno(EACCES)});
+    QVERIFY(tondril::mountedDrives(unread).empty());
 }
 
 QTEST_MAIN(DrivesTest)

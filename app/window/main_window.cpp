@@ -159,8 +159,9 @@ MainWindow::~MainWindow() {
 void MainWindow::createControls(QWidget* canvas) {
     folderList_ = place(new FolderListBox(fileSystem_, *reader_, canvas), "DirectoryListBox1",
                         {11, 54, 200, 235});
-    driveList_ = place(new DriveComboBox(fileSystem_, *folderList_, mountedDrives(), canvas),
-                       "DriveComboBox1", {11, 31, 200, 19});
+    driveList_ =
+        place(new DriveComboBox(fileSystem_, *folderList_, mountedDrives(fileSystem_), canvas),
+              "DriveComboBox1", {11, 31, 200, 19});
     fileList_ =
         place(new FileListBox(fileSystem_, *reader_, canvas), "FileListBox1", {219, 31, 189, 257});
     drawListEdges({driveList_, folderList_, fileList_});

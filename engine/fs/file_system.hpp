@@ -3,6 +3,7 @@
 #include "engine/fs/failure.hpp"
 #include "engine/fs/file_handle.hpp"
 #include "engine/fs/file_identity.hpp"
+#include "engine/fs/mount_table.hpp"
 #include "engine/fs/name_list.hpp"
 #include "engine/fs/name_snapshot.hpp"
 #include "engine/fs/volume_facts.hpp"
@@ -178,8 +179,11 @@ public:
     // The entries of the current folder at this moment; expected says about how many there
     // are. When the folder cannot be read, every name is to be looked up.
     [[nodiscard]] virtual NameSnapshot snapshotOfCurrentFolder(std::size_t expected) = 0;
-    // How the volume of a folder takes names; the defaults of a Linux volume when it
-    // cannot be asked.
+    // The mounts of this process, as the mount table lists them; reading it reaches no
+    // volume.
+    [[nodiscard]] virtual MountTable mountTable() = 0;
+    // How the volume of a folder takes names, from the volume and its mount in
+    // mountTable(); the defaults of a Linux volume when it cannot be asked.
     [[nodiscard]] virtual VolumeFacts volumeFactsOf(const std::string& folder) = 0;
     // Whether the volume of a folder answers a look into it within the time, failing or
     // not. The look runs on a thread of its own, so a volume that never answers cannot keep

@@ -635,8 +635,12 @@ NameSnapshot PosixFileSystem::snapshotOfCurrentFolder(std::size_t expected) {
     return NameSnapshot::ofCurrentFolder(expected);
 }
 
+MountTable PosixFileSystem::mountTable() {
+    return posix::mountTable();
+}
+
 VolumeFacts PosixFileSystem::volumeFactsOf(const std::string& folder) {
-    return posix::volumeFactsOf(folder);
+    return posix::volumeFactsOf(folder, mountTable());
 }
 
 bool PosixFileSystem::answersWithin(const std::string& folder, std::chrono::milliseconds limit) {

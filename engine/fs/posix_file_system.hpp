@@ -45,6 +45,7 @@ public:
     [[nodiscard]] std::optional<WorkFolder> currentFolder() override;
     [[nodiscard]] std::string currentFolderPath() override;
     [[nodiscard]] NameSnapshot snapshotOfCurrentFolder(std::size_t expected) override;
+    [[nodiscard]] MountTable mountTable() override;
     [[nodiscard]] VolumeFacts volumeFactsOf(const std::string& folder) override;
     [[nodiscard]] bool answersWithin(const std::string& folder,
                                      std::chrono::milliseconds limit) override;

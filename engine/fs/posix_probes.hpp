@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/fs/file_identity.hpp"
+#include "engine/fs/mount_table.hpp"
 #include "engine/fs/volume_facts.hpp"
 #include "engine/fs/work_folder.hpp"
 
@@ -19,13 +20,17 @@ namespace tondril::posix {
 [[nodiscard]] std::optional<WorkFolder> currentFolder();
 [[nodiscard]] std::string currentFolderPath();
 
+// This process's mount table, read whole; reading it reaches no volume.
+[[nodiscard]] MountTable mountTable();
+
 // The facts of the volume that holds folder: the kind of file system first (FAT, exFAT,
-// NTFS), a folder that folds case (ext4's casefold); for FUSE volumes the mount table's
-// type (fusefat) and a look at whether a name of the folder is found in the other case.
+// NTFS), a folder that folds case (ext4's casefold); for FUSE volumes the type of their
+// mount in mounts (fusefat) and a look at whether a name of the folder is found in the
+// other case.
 // A folder that cannot be asked gives the defaults of a Linux volume. What stays unknown:
 // a FUSE volume's limit is taken in bytes (ntfs-3g counts UTF-16 units), and folding
 // covers A-Z alone (NTFS and ext4's casefold fold other letters too).
-[[nodiscard]] VolumeFacts volumeFactsOf(const std::string& folder);
+[[nodiscard]] VolumeFacts volumeFactsOf(const std::string& folder, const MountTable& mounts);
 
 // What the kind of an open folder's volume alone tells: whether it keeps no modes.
 [[nodiscard]] bool keepsNoModes(int folder);

@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <libmount.h>
 #include <linux/fs.h>
 #include <linux/magic.h>
 #include <memory>
@@ -162,29 +161,6 @@ std::string_view withoutTrailingDots(std::string_view name) {
     return name;
 }
 
-// The mount of a device as the mount table gives it: its type ("fuse.fusefat", "fuseblk")
-// and what it was mounted from.
-struct MountOfDevice {
-    std::string type;
-    std::string source;
-};
-
-// The last mount of the device in the mount table, read by libmount: the one that shows.
-MountOfDevice mountOf(dev_t device) {
-    using Table = std::unique_ptr<libmnt_table, decltype(&mnt_unref_table)>;
-    const Table table(mnt_new_table_from_file("/proc/self/mountinfo"), mnt_unref_table);
-    if (!table) {
-        return {};
-    }
-    libmnt_fs* mount = mnt_table_find_devno(table.get(), device, MNT_ITER_BACKWARD);
-    if (mount == nullptr) {
-        return {};
-    }
-    const char* type = mnt_fs_get_fstype(mount);
-    const char* source = mnt_fs_get_srcpath(mount);
-    return {type != nullptr ? type : "", source != nullptr ? source : ""};
-}
-
 // What libblkid reads of the file system on a device or in an image: its kind ("vfat",
 // "exfat", "ntfs") and its UUID or serial. Only a block device or a regular file is
 // read, never a FIFO; where the device may not be opened (not root), the system's cache
@@ -239,14 +215,14 @@ std::string stableFsid(const struct statfs& volume) {
 
 } // namespace
 
-VolumeFacts posix::volumeFactsOf(const std::string& folder) {
+VolumeFacts posix::volumeFactsOf(const std::string& folder, const MountTable& mounts) {
     struct statfs volume {};
     struct stat status {};
     if (::statfs(folder.c_str(), &volume) != 0 || ::stat(folder.c_str(), &status) != 0) {
         return {};
     }
     VolumeFacts facts = factsOfKind(volume);
-    const MountOfDevice mount = mountOf(status.st_dev);
+    const Mount mount = mounts.lastOf(status.st_dev);
     const Superblock superblock = superblockOf(mount.source);
     if (!superblock.uuid.empty()) {
         facts.identity = "uuid:" + superblock.type + ":" + superblock.uuid;

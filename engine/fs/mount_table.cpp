@@ -1,0 +1,77 @@
+#include "engine/fs/mount_table.hpp"
+
+#include "engine/fs/file_handle.hpp"
+#include "engine/fs/posix_probes.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <libmount.h>
+#include <memory>
+#include <unistd.h>
+
+namespace tondril {
+namespace {
+
+std::string textOf(const char* field) {
+    return field == nullptr ? std::string() : std::string(field);
+}
+
+} // namespace
+
+Mount MountTable::lastOf(std::uint64_t device) const {
+    const auto last = std::find_if(mounts.rbegin(), mounts.rend(),
+                                   [device](const Mount& mount) { return mount.device == device; });
+    return last != mounts.rend() ? *last : Mount{};
+}
+
+MountTable mountsOfTable(std::string_view text) {
+    using Table = std::unique_ptr<libmnt_table, decltype(&mnt_unref_table)>;
+    using Iterator = std::unique_ptr<libmnt_iter, decltype(&mnt_free_iter)>;
+    const Table table(mnt_new_table(), mnt_unref_table);
+    const Iterator next(mnt_new_iter(MNT_ITER_FORWARD), mnt_free_iter);
+    // libmount reads a stream; the table is handed to it from memory.
+    std::string copy(text);
+    const std::unique_ptr<FILE, decltype(&std::fclose)> stream(
+        copy.empty() ? nullptr : ::fmemopen(copy.data(), copy.size(), "r"), std::fclose);
+    if (!table || !next || !stream ||
+        mnt_table_parse_stream(table.get(), stream.get(), "mountinfo") != 0) {
+        return {};
+    }
+    MountTable read;
+    libmnt_fs* mount = nullptr;
+    while (mnt_table_next_fs(table.get(), next.get(), &mount) == 0) {
+        libmnt_fs* over = nullptr;
+        read.mounts.push_back({static_cast<std::uint64_t>(mnt_fs_get_devno(mount)),
+                               textOf(mnt_fs_get_source(mount)), textOf(mnt_fs_get_target(mount)),
+                               textOf(mnt_fs_get_fstype(mount)), mnt_fs_is_pseudofs(mount) != 0,
+                               mnt_fs_is_netfs(mount) != 0,
+                               mnt_table_over_fs(table.get(), mount, &over) == 0});
+    }
+    return read;
+}
+
+MountTable posix::mountTable() {
+    const FileHandle table(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC));
+    if (!table.isOpen()) {
+        return {{}, lastFailure()};
+    }
+    // The kernel makes the table as it is read; its size is not known beforehand.
+    std::string text;
+    std::array<char, 16384> piece{};
+    for (;;) {
+        const ssize_t count = ::read(table.descriptor(), piece.data(), piece.size());
+        if (count > 0) {
+            text.append(piece.data(), static_cast<std::size_t>(count));
+        } else if (count == 0) {
+            break;
+        } else if (errno != EINTR) {
+            return {{}, lastFailure()};
+        }
+    }
+    return mountsOfTable(text);
+}
+
+} // namespace tondril
