@@ -1,12 +1,13 @@
 #include "engine/fs/name_snapshot.hpp"
 
+#include "engine/fs/file_handle.hpp"
+#include "engine/fs/folder_entries.hpp"
+
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
-#include <memory>
 #include <sys/stat.h>
 
 namespace tondril {
@@ -18,38 +19,37 @@ std::uint64_t nameHash(std::string_view name) {
 NameSnapshot NameSnapshot::ofCurrentFolder(std::size_t expected) {
     NameSnapshot snapshot;
     snapshot.entries_.reserve(expected + 16); // with ".", ".." and a few more
-    std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir("."), ::closedir);
+    const FileHandle folder(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const int folderFd = folder.descriptor();
     struct stat status {};
-    if (!folder || ::fstat(::dirfd(folder.get()), &status) != 0) {
+    if (!folder.isOpen() || ::fstat(folderFd, &status) != 0) {
         return snapshot;
     }
     snapshot.device_ = static_cast<std::uint64_t>(status.st_dev);
     bool checked = false;
-    errno = 0;
-    while (const dirent* entry = ::readdir(folder.get())) {
-        const std::uint64_t hash = nameHash(entry->d_name);
+    const int error = posix::forEachEntry(folderFd, [&](const dirent64& entry) {
+        const std::uint64_t hash = nameHash(entry.d_name);
         const std::uint32_t inode =
-            entry->d_ino <= UINT32_MAX ? static_cast<std::uint32_t>(entry->d_ino) : 0;
+            entry.d_ino <= UINT32_MAX ? static_cast<std::uint32_t>(entry.d_ino) : 0;
         snapshot.entries_.push_back(
             {static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(hash), inode});
         struct stat linkStatus {};
-        if (entry->d_type == DT_LNK || (entry->d_type == DT_UNKNOWN &&
-                                        ::fstatat(::dirfd(folder.get()), entry->d_name, &linkStatus,
-                                                  AT_SYMLINK_NOFOLLOW) == 0 &&
-                                        S_ISLNK(linkStatus.st_mode))) {
-            snapshot.links_.push_back(entry->d_ino);
+        if (entry.d_type == DT_LNK ||
+            (entry.d_type == DT_UNKNOWN &&
+             ::fstatat(folderFd, entry.d_name, &linkStatus, AT_SYMLINK_NOFOLLOW) == 0 &&
+             S_ISLNK(linkStatus.st_mode))) {
+            snapshot.links_.push_back(entry.d_ino);
         }
         // One regular file shows whether the listing's numbers are the files' own.
-        if (!checked && entry->d_type == DT_REG) {
+        if (!checked && entry.d_type == DT_REG) {
             checked = true;
-            snapshot.inodesHold_ = ::fstatat(::dirfd(folder.get()), entry->d_name, &status,
-                                             AT_SYMLINK_NOFOLLOW) == 0 &&
-                                   status.st_ino == entry->d_ino &&
-                                   static_cast<std::uint64_t>(status.st_dev) == snapshot.device_;
+            snapshot.inodesHold_ =
+                ::fstatat(folderFd, entry.d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                status.st_ino == entry.d_ino &&
+                static_cast<std::uint64_t>(status.st_dev) == snapshot.device_;
         }
-        errno = 0;
-    }
-    snapshot.complete_ = errno == 0;
+    });
+    snapshot.complete_ = error == 0;
     std::sort(snapshot.entries_.begin(), snapshot.entries_.end(),
               [](const Entry& a, const Entry& b) { return a.hash() < b.hash(); });
     std::sort(snapshot.links_.begin(), snapshot.links_.end());

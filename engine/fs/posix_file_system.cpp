@@ -1,5 +1,6 @@
 #include "engine/fs/posix_file_system.hpp"
 
+#include "engine/fs/folder_entries.hpp"
 #include "engine/fs/posix_probes.hpp"
 
 #include <algorithm>
@@ -261,9 +262,6 @@ Failure PosixFileSystem::enterFolder(const FileHandle& folder) {
 }
 
 ListResult PosixFileSystem::listFolderIn(const FileHandle& folder) {
-    // A large buffer: a folder of a million names is read in some tens of calls, not in
-    // thousands of the C library's 32 KiB ones.
-    constexpr std::size_t bufferSize = std::size_t{1} << 20;
     // The folder's own size bounds its names' bytes on most file systems, so that the block
     // of names is made once at about its size instead of growing by copies.
     constexpr std::size_t averageEntry = 24;
@@ -276,23 +274,14 @@ ListResult PosixFileSystem::listFolderIn(const FileHandle& folder) {
         result.names.reserve(bytes / averageEntry, bytes);
         result.kinds.reserve(bytes / averageEntry);
     }
-    const auto buffer = std::make_unique_for_overwrite<char[]>(bufferSize);
-    for (;;) {
-        const ssize_t read = ::getdents64(folderFd, buffer.get(), bufferSize);
-        if (read <= 0) {
-            result.failure = read < 0 ? lastFailure() : Failure::none;
-            break;
+    const int error = posix::forEachEntry(folderFd, [&](const dirent64& entry) {
+        // Names that start with "." are the hidden entries of Unix, "." and ".." among them.
+        if (entry.d_name[0] != '.') {
+            result.names.append(entry.d_name);
+            result.kinds.push_back(kindOf(folderFd, entry.d_type, entry.d_name));
         }
-        for (ssize_t offset = 0; offset < read;) {
-            const auto* entry = reinterpret_cast<const dirent64*>(buffer.get() + offset);
-            offset += entry->d_reclen;
-            // Names that start with "." are the hidden entries of Unix, "." and ".." among them.
-            if (entry->d_name[0] != '.') {
-                result.names.append(entry->d_name);
-                result.kinds.push_back(kindOf(folderFd, entry->d_type, entry->d_name));
-            }
-        }
-    }
+    });
+    result.failure = error == 0 ? Failure::none : failureFromErrno(error);
     return result;
 }
 
