@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void okPressedByKeyLeavesTheFocusWithTheWindow_data();
     void okPressedByKeyLeavesTheFocusWithTheWindow();
     void statusLinePaintsSlowStepsAndPhaseEnds();
+    void statusLineWordsEachStepOfEachKindOfRun();
     void helpShowsTheMainTopic();
     void helpReportsAMissingFileInItsOwnWindow();
 };
@@ -363,6 +365,88 @@ void WindowTest::statusLinePaintsSlowStepsAndPhaseEnds() {
     QCOMPARE(recorder.painted.last(), QStringLiteral(" RENAME cto : 3-c"));
     host.runEnded(tondril::RunOutcome{});
     QCOMPARE(recorder.painted.last(), QStringLiteral(" DONE"));
+}
+
+// A rename with its backup, its undo and its redo, each through the window: the last line
+// of each phase and " DONE" are always painted, and whatever else is painted is one of the
+// run's lines, in their order, word for word.
+void WindowTest::statusLineWordsEachStepOfEachKindOfRun() {
+    QTemporaryDir state;
+    const bool stateWasSet = qEnvironmentVariableIsSet("XDG_STATE_HOME");
+    const QByteArray stateBefore = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", state.path().toUtf8());
+    const auto restoreState = qScopeGuard([&] {
+        if (stateWasSet) {
+            qputenv("XDG_STATE_HOME", stateBefore);
+        } else {
+            qunsetenv("XDG_STATE_HOME");
+        }
+    });
+    WindowFixture fixture({"a.txt", "b.txt"});
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture.form()));
+    PaintRecorder recorder;
+    fixture.statusLine()->installEventFilter(&recorder);
+    ModalBoxCloser boxes;
+    struct Kind {
+        const char* name;
+        std::function<void()> start;
+        QStringList lines; // BACKUP stands for the backup folder's name
+        QStringList alwaysPainted;
+    };
+    const QList<Kind> kinds{
+        {"rename",
+         [&] {
+             fixture.selectAllFiles();
+             fixture.pressOk();
+         },
+         {" SAVE to BACKUP: a.txt", " SAVE to BACKUP: b.txt", " RENAME a.txtto : 1-a.txt",
+          " RENAME b.txtto : 2-b.txt", " DONE"},
+         {" SAVE to BACKUP: b.txt", " RENAME b.txtto : 2-b.txt", " DONE"}},
+        {"undo",
+         [&] {
+             QVERIFY(fixture.undoAction()->isEnabled());
+             fixture.undoAction()->trigger();
+         },
+         {" RENAME 2-b.txtto : b.txt", " RENAME 1-a.txtto : a.txt", " DONE"},
+         {" RENAME 1-a.txtto : a.txt", " DONE"}},
+        {"redo",
+         [&] {
+             QVERIFY(fixture.redoAction()->isEnabled());
+             fixture.redoAction()->trigger();
+         },
+         {" RENAME a.txtto : 1-a.txt", " RENAME b.txtto : 2-b.txt", " DONE"},
+         {" RENAME b.txtto : 2-b.txt", " DONE"}},
+    };
+    for (const Kind& kind : kinds) {
+        fixture.waitForLists(); // until the lists are full, the Edit menu waits
+        const QString before = fixture.statusLine()->text();
+        recorder.painted.clear();
+        kind.start();
+        const QStringList backups = QDir(fixture.path({})).entryList({"Tondril-*"}, QDir::Dirs);
+        QCOMPARE(backups.size(), 1);
+        QStringList lines = kind.lines;
+        lines.replaceInStrings(QStringLiteral("BACKUP"), backups.front());
+        QStringList always = kind.alwaysPainted;
+        always.replaceInStrings(QStringLiteral("BACKUP"), backups.front());
+        const QString painted =
+            QString::fromLatin1(kind.name) + ": " + recorder.painted.join(QLatin1Char('|'));
+        qsizetype at = 0;
+        bool begun = false;
+        for (const QString& text : recorder.painted) {
+            if (!begun && text == before) {
+                continue; // a paint before the run's first line
+            }
+            begun = true;
+            at = lines.indexOf(text, at);
+            QVERIFY2(at >= 0, qPrintable(painted));
+        }
+        for (const QString& text : always) {
+            QVERIFY2(recorder.painted.contains(text), qPrintable(painted));
+        }
+        QCOMPARE(recorder.painted.last(), QStringLiteral(" DONE"));
+    }
+    QCOMPARE(boxes.texts, (QStringList{"2 files have their old names back.",
+                                       "2 files have their new names again."}));
 }
 
 void WindowTest::okPressedByKeyLeavesTheFocusWithTheWindow_data() {

@@ -61,8 +61,9 @@ void RecordingHost::fileMoved(std::string_view /*from*/, std::string_view /*to*/
     events.emplace_back(kept == KeptReason::none ? "moved" : "kept");
 }
 
-void RecordingHost::runEnded(const RunOutcome& /*outcome*/) {
+void RecordingHost::runEnded(const RunOutcome& outcome) {
     expectIdle();
+    ended = outcome;
     told.emplace_back("ended");
     events.emplace_back("ended");
 }

@@ -27,6 +27,8 @@ public:
     // Everything the run did to it: "ok off", "busy", "rename 2" (a phase of two steps
     // begun), "step", "moved", "kept", "ended", "box" and so on.
     std::vector<std::string> events;
+    // The outcome the run told at its end.
+    RunOutcome ended;
     std::string boxText;
 
     void selectAll(std::vector<std::string> names);
