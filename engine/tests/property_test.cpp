@@ -1,6 +1,6 @@
 // Many seeded random runs on real folders, each checked against a model of what a run
 // must do: every byte kept, no file replaced, every copy equal to its file, nothing
-// outside the folder touched, and the status lines of every step.
+// outside the folder touched, and every step told in order.
 #include "engine/rule/rename_rule.hpp"
 #include "engine/tests/support/folder_snapshot.hpp"
 #include "engine/tests/support/journalling_host.hpp"
