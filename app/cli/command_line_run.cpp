@@ -17,16 +17,9 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 
 namespace tondril {
 namespace {
-
-// A failure in the system's words, in the user's language; one Tondril found itself with
-// no error of the system's keeps its own text.
-std::string systemText(Failure failure) {
-    return failure.error() != 0 ? std::strerror(failure.error()) : failureText(failure);
-}
 
 // What the run reads: every listed line is selected.
 RunRequest requestOf(const NameList& lines, const CommandLineCall& call) {
@@ -78,7 +71,7 @@ public:
                    Failure failure) override {
         out_.file(from, to,
                   kept == KeptReason::none ? std::string()
-                                           : keptText(kept, call_.kind, systemText(failure)));
+                                           : keptText(kept, call_.kind, systemWords(failure)));
     }
     // What is said of the run comes next, on a line of its own.
     void runEnded(const RunOutcome& /*outcome*/) override { out_.clearCount(); }
@@ -86,7 +79,7 @@ public:
     void setBackupFolder(std::string name) { backupFolder_ = std::move(name); }
     // What failed in the backup, in the system's words.
     std::string backupFailureText(Failure failure) const {
-        const std::string why = systemText(failure);
+        const std::string why = systemWords(failure);
         return (backupBegun_
                     ? "the backup is not complete: "
                     : "the backup folder " + shellQuoted(backupFolder_) + " could not be made: ") +
@@ -130,7 +123,7 @@ std::optional<std::string> journalMessage(const RunOutcome& outcome) {
     }
     const JournalFailure& failure = *outcome.journalFailure;
     return journalFailureText(failure, outcome.kind, shellQuoted(failure.stateFolder),
-                              systemText(failure.failure));
+                              systemWords(failure.failure));
 }
 
 int undoRun(const CommandLineCall& call, FileSystem& fileSystem, const std::string& where) {
@@ -192,7 +185,7 @@ int runCall(const CommandLineCall& call, FileSystem& fileSystem) {
     if (call.folder) {
         if (const Failure failure = fileSystem.setCurrentFolder(*call.folder);
             failure != Failure::none) {
-            printMessage("cannot open folder " + where + ": " + systemText(failure));
+            printMessage("cannot open folder " + where + ": " + systemWords(failure));
             return 1;
         }
     }
@@ -202,7 +195,7 @@ int runCall(const CommandLineCall& call, FileSystem& fileSystem) {
     // The window's own listing and order.
     const FileListing listing = listFilesByMask(fileSystem, ".", call.mask);
     if (listing.failure != Failure::none) {
-        printMessage("cannot read folder " + where + ": " + systemText(listing.failure));
+        printMessage("cannot read folder " + where + ": " + systemWords(listing.failure));
         return 1;
     }
     if (listing.names.empty()) {

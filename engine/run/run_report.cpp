@@ -1,6 +1,7 @@
 #include "engine/run/run_report.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tondril {
 namespace {
@@ -86,6 +87,10 @@ std::string failureText(Failure failure) {
         text += '.';
     }
     return text;
+}
+
+std::string systemWords(Failure failure) {
+    return failure.error() != 0 ? std::strerror(failure.error()) : failureText(failure);
 }
 
 std::string_view keptText(KeptReason reason, RunKind kind) {
@@ -197,7 +202,7 @@ std::string previewCountLine(std::size_t selected, std::optional<std::size_t> ke
 }
 
 std::string journalFailureText(const JournalFailure& failure, RunKind kind) {
-    return journalFailureText(failure, kind, failure.stateFolder, failureText(failure.failure));
+    return journalFailureText(failure, kind, failure.stateFolder, systemWords(failure.failure));
 }
 
 std::string journalFailureText(const JournalFailure& failure, RunKind kind,

@@ -16,6 +16,9 @@ namespace tondril {
 
 // The text the error box shows for a failure, its full stop added.
 [[nodiscard]] std::string failureText(Failure failure);
+// A failure in the system's words, in the user's language; one Tondril found itself, with no
+// error of the system's behind it, in the error box's text.
+[[nodiscard]] std::string systemWords(Failure failure);
 
 // Why a file keeps its name, as one clause: the preview's note, the shell's "kept:" and
 // the box after the run all say it so. An undo or redo was to give the old name back;
@@ -53,7 +56,8 @@ namespace tondril {
 [[nodiscard]] std::string previewCountLine(std::size_t selected, std::optional<std::size_t> kept);
 
 // The sentence the user is told when a run's journal fails: why the run (of that kind)
-// cannot be undone, or the undo redone, or that another run held the folder.
+// cannot be undone, or the undo redone, or that another run held the folder; the failure
+// in the system's words.
 [[nodiscard]] std::string journalFailureText(const JournalFailure& failure, RunKind kind);
 // The same with the state folder and the failure shown as the reader wants them (quoted for
 // a shell, in the system's words).
