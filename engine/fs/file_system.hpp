@@ -154,6 +154,9 @@ public:
                                             const std::string& to) = 0;
     // Takes the lock of a lock file of an open folder (made when missing) without waiting.
     [[nodiscard]] virtual LockResult lockIn(const FileHandle& folder, const std::string& name) = 0;
+    // Takes the lock of the current folder itself without waiting, held by the folder's own
+    // handle: for where no lock file can be made for it.
+    [[nodiscard]] virtual LockResult lockCurrentFolder() = 0;
     // When an entry of an open folder was last changed.
     [[nodiscard]] virtual AgeResult modifiedIn(const FileHandle& folder,
                                                const std::string& name) = 0;

@@ -549,6 +549,19 @@ Failure PosixFileSystem::replaceIn(const FileHandle& folder, const std::string& 
     return ::renameat(fd, from.c_str(), fd, to.c_str()) == 0 ? Failure::none : lastFailure();
 }
 
+namespace {
+
+// Locks an open file without waiting; none once the lock is taken, else why it is not.
+std::optional<LockResult> takeLock(const FileHandle& file) {
+    if (::flock(file.descriptor(), LOCK_EX | LOCK_NB) == 0) {
+        return std::nullopt;
+    }
+    return errno == EWOULDBLOCK ? LockResult{{}, Failure::none, true}
+                                : LockResult{{}, lastFailure()};
+}
+
+} // namespace
+
 LockResult PosixFileSystem::lockIn(const FileHandle& folder, const std::string& name) {
     if (!folder.isOpen()) {
         return {{}, Failure::notOpen};
@@ -561,9 +574,8 @@ LockResult PosixFileSystem::lockIn(const FileHandle& folder, const std::string& 
         if (lock.failure != Failure::none) {
             return {{}, lock.failure};
         }
-        if (::flock(lock.file.descriptor(), LOCK_EX | LOCK_NB) != 0) {
-            return errno == EWOULDBLOCK ? LockResult{{}, Failure::none, true}
-                                        : LockResult{{}, lastFailure()};
+        if (std::optional<LockResult> refusedLock = takeLock(lock.file)) {
+            return std::move(*refusedLock);
         }
         struct stat named {};
         if (::fstatat(folder.descriptor(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -572,6 +584,17 @@ LockResult PosixFileSystem::lockIn(const FileHandle& folder, const std::string& 
         }
     }
     return {{}, refused};
+}
+
+LockResult PosixFileSystem::lockCurrentFolder() {
+    FileHandle folder(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.isOpen()) {
+        return {{}, lastFailure()};
+    }
+    if (std::optional<LockResult> refusedLock = takeLock(folder)) {
+        return std::move(*refusedLock);
+    }
+    return {std::move(folder)};
 }
 
 AgeResult PosixFileSystem::modifiedIn(const FileHandle& folder, const std::string& name) {

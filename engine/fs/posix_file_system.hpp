@@ -37,6 +37,7 @@ public:
     [[nodiscard]] Failure replaceIn(const FileHandle& folder, const std::string& from,
                                     const std::string& to) override;
     [[nodiscard]] LockResult lockIn(const FileHandle& folder, const std::string& name) override;
+    [[nodiscard]] LockResult lockCurrentFolder() override;
     [[nodiscard]] AgeResult modifiedIn(const FileHandle& folder, const std::string& name) override;
     [[nodiscard]] Failure move(const std::string& from, const std::string& to) override;
     [[nodiscard]] std::optional<FileIdentity> identityOf(const std::string& name) override;

@@ -57,15 +57,23 @@ JournalFailure StateFolder::unreadable(JournalState journal) const {
 }
 
 void StateFolder::lock(FileIdentity work) {
-    if (!folder_.isOpen()) {
-        return;
+    if (folder_.isOpen()) {
+        LockResult locked = fileSystem_->lockIn(folder_, lockName(work));
+        if (locked.busy || locked.failure == Failure::none) {
+            takeLock(std::move(locked));
+            return;
+        }
     }
-    LockResult locked = fileSystem_->lockIn(folder_, lockName(work));
+    // Where the state folder holds no lock file (none at all, read-only, not ours), the work
+    // folder's own lock keeps a second run out all the same. A journal here still serves an
+    // undo, and one to be written fails and says so on its own.
+    takeLock(fileSystem_->lockCurrentFolder());
+}
+
+void StateFolder::takeLock(LockResult locked) {
     if (locked.busy) {
         failure_ = JournalFailure{JournalFailure::Reason::busy, Failure::none, path_};
     }
-    // Where no lock file can be made (a read-only folder), a journal there still serves an
-    // undo, and one to be written fails and says so on its own.
     lock_ = std::move(locked.lock);
 }
 

@@ -41,8 +41,9 @@ public:
     // Opens the folder, making it when missing. An empty path is no state folder.
     StateFolder(FileSystem& fileSystem, std::string path, bool make = true);
 
-    // For a run or an undo in the work folder: opens the folder, takes the folder's lock
-    // and clears out what has gone stale (see tidy).
+    // For a run or an undo in the work folder, the current one: opens the folder, takes the
+    // work folder's lock (there, or on the work folder itself where the state folder cannot
+    // hold it, an empty path included) and clears out what has gone stale (see tidy).
     [[nodiscard]] static StateFolder forRun(FileSystem& fileSystem, const std::string& path,
                                             const WorkFolder& work,
                                             std::time_t now = std::time(nullptr));
@@ -62,6 +63,7 @@ public:
 
 private:
     void lock(FileIdentity work);
+    void takeLock(LockResult locked);
 
     FileSystem* fileSystem_;
     std::string path_;

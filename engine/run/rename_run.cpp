@@ -26,9 +26,8 @@ RunOutcome runRename(const RunRequest& request, RunHost& host, FileSystem& fileS
         const std::optional<WorkFolder> work = fileSystem.currentFolder();
         const VolumeFacts volume = fileSystem.volumeFactsOf(".");
         // Held until the run ends: a second run in the folder is refused meanwhile.
-        const StateFolder state = work && !statePath.empty()
-                                      ? StateFolder::forRun(fileSystem, statePath, *work)
-                                      : StateFolder(fileSystem, {});
+        const StateFolder state =
+            work ? StateFolder::forRun(fileSystem, statePath, *work) : StateFolder(fileSystem, {});
         if (state.busy()) {
             outcome.journalFailure = state.failure();
             return;

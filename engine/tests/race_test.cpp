@@ -5,12 +5,14 @@
 #include "engine/run/undo_run.hpp"
 #include "engine/tests/support/folder_snapshot.hpp"
 #include "engine/tests/support/journalling_host.hpp"
+#include "engine/tests/support/mounts.hpp"
 #include "engine/tests/support/run_fixture.hpp"
 #include "engine/tests/support/temp_folder.hpp"
 
 #include <algorithm>
 #include <atomic>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
 #include <sys/wait.h>
@@ -131,6 +133,94 @@ TEST(OneRunAtATime, ASecondRunInTheFolderIsRefusedWhileTheFirstRenames) {
     EXPECT_EQ(test::filesIn("."),
               (std::map<std::string, std::string>{{"a.txt", "a.txt"}, {"b.txt", "b.txt"}}));
 }
+
+// Where the state folder cannot hold a lock file, the work folder's own lock still refuses
+// a second run, and an undo, while the first renames; the first is told in the system's
+// words why it cannot be undone.
+struct LocklessState {
+    const char* name;
+    const char* stateFolder; // under the test's folder; none for no state folder at all
+    const char* prepare;     // with S the state folder's parent, T the state folder
+    const char* told;        // how the first run's journal failure ends
+};
+
+void PrintTo(const LocklessState& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class OneRunAtATimeAsRoot : public ::testing::TestWithParam<LocklessState> {};
+
+TEST_P(OneRunAtATimeAsRoot, ASecondRunIsRefusedWhereTheStateFolderHoldsNoLockFile) {
+    const LocklessState& c = GetParam();
+    if (const std::string reason = test::enterPrivateMounts(); !reason.empty()) {
+        GTEST_SKIP() << reason;
+    }
+    test::TempFolder folder;
+    const std::string stateFolder = c.stateFolder ? (folder.path() / c.stateFolder).string() : "";
+    std::filesystem::create_directory("work");
+    const std::string parent = std::filesystem::path(stateFolder).parent_path().string();
+    // Gone before the test's folder, which cannot be removed through a read-only mount.
+    const struct Unmounted {
+        std::string paths;
+        ~Unmounted() { (void)test::shell("umount -l " + paths + " 2>/dev/null"); }
+    } unmounted{"'" + stateFolder + "' '" + parent + "'"};
+    if (c.stateFolder) {
+        ASSERT_TRUE(test::shell("S='" + parent + "' T='" + stateFolder + "'; " + c.prepare));
+    }
+    const test::InFolder inWork("work");
+    test::createFiles({"a.txt", "b.txt"});
+    test::HeldChild first;
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        PosixFileSystem posix;
+        test::HeldHost host;
+        host.stateFolder = stateFolder;
+        first.hold(host);
+        host.selectAll({"a.txt"});
+        RunRequest request = host.request();
+        request.journal = true; // as the window and the command line ask
+        const RunOutcome outcome = runRename(request, host, posix, test::germanClock, {14, 5, 9});
+        const bool told =
+            outcome.journalFailure &&
+            journalFailureText(*outcome.journalFailure, RunKind::rename).ends_with(c.told);
+        ::_exit(told ? 0 : 1);
+    }
+    first.started(pid);
+    ASSERT_TRUE(first.waitUntilHeld());
+
+    PosixFileSystem posix;
+    test::JournallingHost host;
+    host.stateFolder = stateFolder;
+    host.selectAll({"b.txt"});
+    const RunOutcome second = runRename(host.request(), host, posix, test::germanClock, {14, 5, 9});
+    ASSERT_TRUE(second.journalFailure);
+    EXPECT_TRUE(second.journalFailure->busy());
+    EXPECT_TRUE(test::exists("b.txt"));
+    const RunOutcome undoMeanwhile = runUndo(host, posix, stateFolder, RunKind::undo);
+    EXPECT_TRUE(undoMeanwhile.journalFailure && undoMeanwhile.journalFailure->busy());
+
+    const int status = first.resumeAndWait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first run was told wrong";
+    EXPECT_TRUE(test::exists("1-a.txt"));
+    // Once the first is done, the folder is free again.
+    EXPECT_FALSE(runRename(host.request(), host, posix, test::germanClock, {14, 5, 9})
+                     .journalFailure.value_or(JournalFailure{})
+                     .busy());
+    EXPECT_TRUE(test::exists("1-b.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OneRunAtATimeAsRoot,
+    ::testing::Values(LocklessState{"read_only", "state",
+                                    "mkdir -m 0700 \"$T\" && mount --bind \"$T\" \"$T\" && "
+                                    "mount -o remount,bind,ro \"$T\"",
+                                    ": Read-only file system"},
+                      LocklessState{"cannot_be_made", "ro/tondril",
+                                    "mkdir \"$S\" && mount -t tmpfs -o ro,mode=0700 none \"$S\"",
+                                    ": Read-only file system"},
+                      LocklessState{"none", nullptr, nullptr, "nor HOME is an absolute path."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tondril
