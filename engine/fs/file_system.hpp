@@ -15,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tondril {
@@ -163,7 +164,7 @@ public:
 
     // Gives a file a new name in the current folder; never replaces another file or a
     // folder. A new name that the file system takes for the old one (a volume that ignores
-    // case) gives the file the new spelling.
+    // case) gives the file the new spelling, by way of respellName(from, to).
     [[nodiscard]] virtual Failure move(const std::string& from, const std::string& to) = 0;
 
     // The file a name stands for, relative to the current folder, without following a
@@ -206,5 +207,10 @@ inline constexpr std::chrono::seconds volumeAnswerLimit{3};
 [[nodiscard]] Failure answerOf(FileSystem& fileSystem, const std::string& folder);
 // Enters a folder once its volume has answered in time.
 [[nodiscard]] Failure enterAnswering(FileSystem& fileSystem, const std::string& folder);
+
+// The hidden name a file has for a moment while it is given a new spelling of its name:
+// made of the two names alone, the same either way round, so that the undo of the move (or
+// the move again) finds a file that a kill left there.
+[[nodiscard]] std::string respellName(std::string_view oneName, std::string_view otherName);
 
 } // namespace tondril

@@ -217,7 +217,7 @@ bool namesOneFile(const char* from, const char* to) {
 // Gives a file the new spelling of its name by way of a hidden name, each step without
 // replacing anything: a file that takes the new name meanwhile is never lost.
 Failure respell(const char* from, const char* to) {
-    const std::string aside = ".tondril-respell-" + std::to_string(::getpid());
+    const std::string aside = respellName(from, to);
     if (const Failure failure = moveWithoutReplacing({AT_FDCWD, from, aside.c_str()});
         failure != Failure::none) {
         return failure;

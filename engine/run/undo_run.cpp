@@ -11,12 +11,14 @@ namespace tondril {
 namespace {
 
 // What an undo makes of a journal's entries: the moves back, last first, each of a file
-// still under the name the run gave it, with the entry it undoes; and the entries it
-// refuses, whose files are neither back nor movable now: gone, or under the name the run
-// gave is a file it did not rename. Those are kept with their reason, and stay on record
-// with the moves that fail. Files that never moved are back already.
+// still under the name the run gave it (or the hidden name of a new spelling cut short), with
+// the name it is moved from and the entry it undoes; and the entries it refuses, whose files
+// are neither back nor movable now: gone, or under the name the run gave is a file it did not
+// rename. Those are kept with their reason, and stay on record with the moves that fail.
+// Files that never moved are back already.
 struct UndoPlan {
     std::vector<JournalEntry> moves;
+    std::vector<std::string> from;
     std::vector<std::size_t> entryOfMove;
     std::vector<std::size_t> refused;
 };
@@ -30,13 +32,20 @@ UndoPlan planUndo(FileSystem& fileSystem, const RunJournal& journal, const Volum
     for (std::size_t index = journal.entries.size(); index-- > 0;) {
         const JournalEntry& entry = journal.entries[index];
         const std::optional<FileIdentity> there = planner.fileAt(entry.newName);
-        if (there == entry.file && files.isRunsFile(entry)) {
-            (void)planner.step(entry.newName, entry.oldName);
+        const auto moveBack = [&](const std::string& from) {
+            (void)planner.step(from, entry.oldName);
             plan.moves.push_back(
                 {entry.newName, entry.oldName, entry.file, entry.link, entry.stamp});
+            plan.from.push_back(from);
             plan.entryOfMove.push_back(index);
+        };
+        if (there == entry.file && files.isRunsFile(entry)) {
+            moveBack(entry.newName);
         } else if (planner.fileAt(entry.oldName) == entry.file) {
             continue; // never moved
+        } else if (const std::string aside = respellName(entry.oldName, entry.newName);
+                   planner.fileAt(aside) == entry.file && files.isRunsFile(entry)) {
+            moveBack(aside); // killed between the two moves of a new spelling
         } else {
             kept.push_back({entry.newName, entry.oldName,
                             there ? KeptReason::notTheRunsFile : KeptReason::gone});
@@ -82,7 +91,7 @@ RunOutcome runUndo(RunHost& host, FileSystem& fileSystem, const std::string& sta
         moveAll(
             host, fileSystem, moves.size(),
             [&](std::size_t index) {
-                return Move{moves[index].oldName, moves[index].newName};
+                return Move{plan.from[index], moves[index].newName};
             },
             outcome,
             [&](std::size_t index, Failure failure) {
