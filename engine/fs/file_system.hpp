@@ -166,6 +166,10 @@ public:
     // folder. A new name that the file system takes for the old one (a volume that ignores
     // case) gives the file the new spelling, by way of respellName(from, to).
     [[nodiscard]] virtual Failure move(const std::string& from, const std::string& to) = 0;
+    // Whether the volume takes two names of the current folder for one file, as one that
+    // ignores case takes two spellings: what move() asks when the new name is taken, before
+    // it gives the file the new spelling.
+    [[nodiscard]] virtual bool namesOneFile(const std::string& from, const std::string& to) = 0;
 
     // The file a name stands for, relative to the current folder, without following a
     // symbolic link (a link is renamed as itself); none when nothing has that name.

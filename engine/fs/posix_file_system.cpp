@@ -188,7 +188,7 @@ bool mayBeOneFile(const struct stat& a, const struct stat& b) {
 // ignores case does, proven from the current folder's listing: one entry alone may be that
 // file, and no other entry is spelt exactly as the new name. Each name resolves to one
 // entry of the folder, and both resolve to a file that looks like that entry.
-bool namesOneFile(const char* from, const char* to) {
+bool provenOneFile(const char* from, const char* to) {
     struct stat old {};
     struct stat taken {};
     if (::lstat(from, &old) != 0 || ::lstat(to, &taken) != 0 || !mayBeOneFile(old, taken)) {
@@ -617,10 +617,14 @@ Failure PosixFileSystem::move(const std::string& from, const std::string& to) {
         return unusableName;
     }
     const Failure failure = moveWithoutReplacing({AT_FDCWD, from.c_str(), to.c_str()});
-    if (failure == Failure::exists && from != to && namesOneFile(from.c_str(), to.c_str())) {
+    if (failure == Failure::exists && from != to && namesOneFile(from, to)) {
         return respell(from.c_str(), to.c_str());
     }
     return failure;
+}
+
+bool PosixFileSystem::namesOneFile(const std::string& from, const std::string& to) {
+    return !hasNul(from) && !hasNul(to) && provenOneFile(from.c_str(), to.c_str());
 }
 
 std::optional<FileIdentity> PosixFileSystem::identityOf(const std::string& name) {

@@ -40,6 +40,7 @@ public:
     [[nodiscard]] LockResult lockCurrentFolder() override;
     [[nodiscard]] AgeResult modifiedIn(const FileHandle& folder, const std::string& name) override;
     [[nodiscard]] Failure move(const std::string& from, const std::string& to) override;
+    [[nodiscard]] bool namesOneFile(const std::string& from, const std::string& to) override;
     [[nodiscard]] std::optional<FileIdentity> identityOf(const std::string& name) override;
     [[nodiscard]] std::optional<FileMarks> marksOf(const std::string& name) override;
     [[nodiscard]] std::uint64_t fileClockNow() override;

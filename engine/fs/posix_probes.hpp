@@ -25,11 +25,13 @@ namespace tondril::posix {
 
 // The facts of the volume that holds folder: the kind of file system first (FAT, exFAT,
 // NTFS), a folder that folds case (ext4's casefold); for FUSE volumes the type of their
-// mount in mounts (fusefat) and a look at whether a name of the folder is found in the
-// other case.
-// A folder that cannot be asked gives the defaults of a Linux volume. What stays unknown:
-// a FUSE volume's limit is taken in bytes (ntfs-3g counts UTF-16 units), and folding
-// covers A-Z alone (NTFS and ext4's casefold fold other letters too).
+// mount in mounts (fusefat), the format libblkid reads on the device they are mounted
+// from (exfat-fuse, ntfs-3g), and looks at whether a name of the folder is found in the
+// other case and whether a long name is refused for its bytes. A folder that cannot be
+// asked gives the defaults of a Linux volume. What stays unknown: the up-case table a
+// volume carries, taken for the one its formatting tool writes (a volume formatted
+// elsewhere may fold later letters too), and how ext4's casefold folds beyond Unicode's
+// simple case folding (it folds fully, and normalizes).
 [[nodiscard]] VolumeFacts volumeFactsOf(const std::string& folder, const MountTable& mounts);
 
 // What the kind of an open folder's volume alone tells: whether it keeps no modes.

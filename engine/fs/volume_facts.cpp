@@ -6,6 +6,7 @@
 #include <array>
 #include <blkid.h>
 #include <cctype>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tondril {
 namespace {
@@ -32,93 +34,120 @@ constexpr std::uint64_t fatTimeStep = 2'000'000'000;
 constexpr std::uint64_t exfatTimeStep = 10'000'000;
 constexpr std::uint64_t ntfsTimeStep = 100;
 
-// What the kind of file system alone tells, whichever volume of that kind it is.
-VolumeFacts factsOfKind(const struct statfs& volume) {
-    VolumeFacts facts;
-    facts.nameLimit = volume.f_namelen > 0 ? static_cast<std::size_t>(volume.f_namelen) : 255;
+// The file systems whose names follow rules of their own, whichever driver serves them.
+enum class Format : unsigned char { other, fat, exfat, ntfs };
+
+Format formatOfKind(const struct statfs& volume) {
     switch (static_cast<long>(volume.f_type)) {
     case MSDOS_SUPER_MAGIC:
+        return Format::fat;
+    case EXFAT_SUPER_MAGIC:
+        return Format::exfat;
+    case ntfsMagic:
+    case ntfs3Magic:
+        return Format::ntfs;
+    default:
+        return Format::other;
+    }
+}
+
+// A FUSE volume's format, from the kind libblkid reads on its device or image.
+Format formatOfSuperblock(std::string_view type) {
+    if (type == "vfat") {
+        return Format::fat;
+    }
+    if (type == "exfat") {
+        return Format::exfat;
+    }
+    return type == "ntfs" ? Format::ntfs : Format::other;
+}
+
+// What a format alone tells, whichever volume of it and whichever driver it is.
+VolumeFacts factsOfFormat(Format format, const struct statfs& volume) {
+    VolumeFacts facts;
+    facts.nameLimit = volume.f_namelen > 0 ? static_cast<std::size_t>(volume.f_namelen) : 255;
+    switch (format) {
+    case Format::fat:
         // 255 bytes of the name without its trailing dots (the kernel's driver counts
         // both bytes and UTF-16 units; the bytes are never fewer).
         facts.nameLimit = 255;
-        facts.foldsCase = facts.fatNames = facts.dosDevices = facts.dropsTrailingDots = true;
+        facts.folding = CaseFolding::ascii;
+        facts.fatNames = facts.dosDevices = facts.dropsTrailingDots = true;
         facts.keepsNoModes = true;
         facts.stableInodes = false; // FAT has no inode numbers: they are made at each mount
         facts.timeGranularity = fatTimeStep;
         break;
-    case EXFAT_SUPER_MAGIC:
+    case Format::exfat:
         facts.nameLimit = 255;
-        facts.limitInUtf16 = facts.foldsCase = facts.fatNames = facts.dropsTrailingDots = true;
+        facts.limitInUtf16 = facts.fatNames = facts.dropsTrailingDots = true;
+        facts.folding = CaseFolding::exfat;
+        facts.bytes = NameBytes::utf8; // names are kept in UTF-16
         facts.keepsNoModes = true;
         facts.stableInodes = false;
         facts.timeGranularity = exfatTimeStep;
         break;
-    case ntfsMagic:
-    case ntfs3Magic:
+    case Format::ntfs:
         facts.nameLimit = 255;
         facts.limitInUtf16 = true;
         facts.keepsNoModes = true;
         facts.timeGranularity = ntfsTimeStep;
         break;
-    case FUSE_SUPER_MAGIC:
-    case CIFS_SUPER_MAGIC:
-    case SMB2_SUPER_MAGIC:
-        facts.keepsNoModes = true;
-        break;
-    default:
+    case Format::other:
+        switch (static_cast<long>(volume.f_type)) {
+        case FUSE_SUPER_MAGIC:
+        case CIFS_SUPER_MAGIC:
+        case SMB2_SUPER_MAGIC:
+            facts.keepsNoModes = true;
+            break;
+        default:
+            break;
+        }
         break;
     }
     return facts;
 }
 
-bool hasAsciiLetter(std::string_view name) {
-    return std::any_of(name.begin(), name.end(),
-                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
-}
-
-std::string flippedCase(std::string_view name) {
-    std::string flipped(name);
-    for (char& c : flipped) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        } else if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return flipped;
-}
-
-// A FUSE volume does not say what it is: the folder's first name with a letter is looked
-// up in the other case. It folds case when the folder has no entry of that spelling and
-// the look-up still finds one of the same type (some FUSE volumes number every look-up
-// anew, so the numbers cannot tell).
+// A FUSE volume does not say what it is: a few names of the folder with a letter are
+// looked up with every letter in the other case. It folds case when one of them is found
+// so while the folder has no entry of that spelling, and the look-up finds one of the same
+// type (some FUSE volumes number every look-up anew, so the numbers cannot tell). Several
+// are asked, since a volume may take some letters' other case for them and not others'
+// (a final sigma's).
 bool foldsCaseByLook(const std::string& folder) {
     std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
     if (!listing) {
         return false;
     }
-    // The names before the sample have no letter, so none of them is its other spelling.
-    std::string sample;
-    std::string flipped;
-    bool spelt = false;
+    struct Sample {
+        std::string name;
+        std::string flipped;
+        bool spelt = false; // the folder has an entry of the other spelling
+    };
+    constexpr std::size_t samples = 8;
+    std::vector<Sample> asked;
     while (const dirent* entry = ::readdir(listing.get())) {
         const std::string_view name = entry->d_name;
-        if (sample.empty() && name != "." && name != ".." && hasAsciiLetter(name)) {
-            sample = name;
-            flipped = flippedCase(name);
-        } else if (!sample.empty() && name == flipped) {
-            spelt = true;
+        for (Sample& sample : asked) {
+            sample.spelt = sample.spelt || name == sample.flipped;
+        }
+        // The names before a sample with a letter are samples themselves.
+        if (std::string flipped = otherCase(name);
+            asked.size() < samples && flipped != name && name != "." && name != "..") {
+            const bool spelt = std::any_of(asked.begin(), asked.end(), [&](const Sample& other) {
+                return other.name == flipped;
+            });
+            asked.push_back({std::string(name), std::move(flipped), spelt});
         }
     }
-    if (sample.empty() || spelt) {
-        return false;
-    }
-    struct stat original {};
-    struct stat other {};
     const int fd = ::dirfd(listing.get());
-    return ::fstatat(fd, sample.c_str(), &original, AT_SYMLINK_NOFOLLOW) == 0 &&
-           ::fstatat(fd, flipped.c_str(), &other, AT_SYMLINK_NOFOLLOW) == 0 &&
-           (original.st_mode & S_IFMT) == (other.st_mode & S_IFMT);
+    return std::any_of(asked.begin(), asked.end(), [fd](const Sample& sample) {
+        struct stat original {};
+        struct stat other {};
+        return !sample.spelt &&
+               ::fstatat(fd, sample.name.c_str(), &original, AT_SYMLINK_NOFOLLOW) == 0 &&
+               ::fstatat(fd, sample.flipped.c_str(), &other, AT_SYMLINK_NOFOLLOW) == 0 &&
+               (original.st_mode & S_IFMT) == (other.st_mode & S_IFMT);
+    });
 }
 
 bool folderFoldsCase(const std::string& folder) {
@@ -130,6 +159,18 @@ bool folderFoldsCase(const std::string& folder) {
     const bool folds = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_CASEFOLD_FL) != 0;
     ::close(fd);
     return folds;
+}
+
+// Whether the volume counts its limit in bytes, as lowntfs-3g does, rather than in UTF-16
+// units, as ntfs-3g does: only the first refuses the look-up of a name of 256 bytes in 128
+// units as too long.
+bool limitsBytes(const std::string& folder) {
+    std::string name;
+    for (int i = 0; i < 128; ++i) {
+        name += "\xc3\xa9"; // é
+    }
+    struct stat status {};
+    return ::lstat((folder + '/' + name).c_str(), &status) != 0 && errno == ENAMETOOLONG;
 }
 
 std::size_t utf16Units(std::string_view name) {
@@ -221,50 +262,58 @@ VolumeFacts posix::volumeFactsOf(const std::string& folder, const MountTable& mo
     if (::statfs(folder.c_str(), &volume) != 0 || ::stat(folder.c_str(), &status) != 0) {
         return {};
     }
-    VolumeFacts facts = factsOfKind(volume);
     const Mount mount = mounts.lastOf(status.st_dev);
     const Superblock superblock = superblockOf(mount.source);
+    VolumeFacts facts;
+    if (volume.f_type != FUSE_SUPER_MAGIC) {
+        facts = factsOfFormat(formatOfKind(volume), volume);
+        if (facts.folding == CaseFolding::none) {
+            facts.folding = folderFoldsCase(folder) ? CaseFolding::unicode : CaseFolding::none;
+        }
+    } else {
+        // A FUSE volume does not say what it is: the mount table's type tells fusefat, the
+        // superblock of its device the format of another; each driver has its own ways.
+        const Format format =
+            mount.type == "fuse.fusefat" ? Format::fat : formatOfSuperblock(superblock.type);
+        facts = factsOfFormat(format, volume);
+        facts.keepsNoModes = true;
+        switch (format) {
+        case Format::fat:
+            // fusefat takes ASCII alone, and keeps a trailing dot or space and the names
+            // of DOS devices as they are.
+            facts.asciiOnly = true;
+            facts.dosDevices = facts.dropsTrailingDots = false;
+            break;
+        case Format::exfat:
+            facts.dropsTrailingDots = false; // exfat-fuse keeps them
+            break;
+        case Format::ntfs:
+            // ntfs-3g folds case only as lowntfs-3g with ignore_case, which also counts
+            // its limit in bytes; both take lone surrogates. NTFS numbers files by their
+            // records, so their numbers last.
+            facts.bytes = NameBytes::utf8OrSurrogates;
+            facts.limitInUtf16 = !limitsBytes(folder);
+            facts.folding = foldsCaseByLook(folder) ? CaseFolding::ntfs : CaseFolding::none;
+            break;
+        case Format::other:
+            facts.folding = foldsCaseByLook(folder) ? CaseFolding::unicode : CaseFolding::none;
+            break;
+        }
+        // Other FUSE volumes number the files they are asked for anew at each mount.
+        facts.stableInodes = format == Format::ntfs;
+    }
     if (!superblock.uuid.empty()) {
         facts.identity = "uuid:" + superblock.type + ":" + superblock.uuid;
     } else if (const std::string fsid = stableFsid(volume); !fsid.empty()) {
         facts.identity = "fsid:" + fsid;
-    }
-    switch (static_cast<long>(volume.f_type)) {
-    case MSDOS_SUPER_MAGIC:
-    case EXFAT_SUPER_MAGIC:
-    case ntfsMagic:
-    case ntfs3Magic:
-        break;
-    case FUSE_SUPER_MAGIC:
-        // A FUSE volume does not say what it is: the mount table's type tells fusefat, the
-        // superblock of its device a fuseblk volume's kind.
-        if (mount.type == "fuse.fusefat" || superblock.type == "vfat") {
-            // FAT through FUSE: case folded, FAT's characters refused and anything but
-            // ASCII too, a trailing dot or space kept as it is.
-            facts.fatNames = facts.asciiOnly = facts.foldsCase = true;
-            facts.timeGranularity = fatTimeStep;
-        } else if (superblock.type == "exfat") {
-            facts.limitInUtf16 = facts.fatNames = facts.foldsCase = true;
-            facts.timeGranularity = exfatTimeStep;
-        } else {
-            facts.limitInUtf16 = superblock.type == "ntfs"; // ntfs-3g counts UTF-16 units
-            facts.timeGranularity = facts.limitInUtf16 ? ntfsTimeStep : 1;
-            facts.foldsCase = foldsCaseByLook(folder);
-        }
-        // NTFS numbers files by their records; other FUSE volumes number the files they
-        // are asked for anew at each mount.
-        facts.stableInodes = superblock.type == "ntfs";
-        break;
-    default:
-        facts.foldsCase = folderFoldsCase(folder);
-        break;
     }
     return facts;
 }
 
 bool posix::keepsNoModes(int folder) {
     struct statfs volume {};
-    return ::fstatfs(folder, &volume) == 0 && factsOfKind(volume).keepsNoModes;
+    return ::fstatfs(folder, &volume) == 0 &&
+           factsOfFormat(formatOfKind(volume), volume).keepsNoModes;
 }
 
 bool overNameLimit(const VolumeFacts& volume, std::string_view name) {
@@ -273,8 +322,11 @@ bool overNameLimit(const VolumeFacts& volume, std::string_view name) {
 }
 
 bool refusesName(const VolumeFacts& volume, std::string_view name) {
+    if (!takesBytes(volume.bytes, name)) {
+        return true;
+    }
     if (volume.asciiOnly && std::any_of(name.begin(), name.end(), [](char c) {
-            return static_cast<unsigned char>(c) > 0x7f;
+            return static_cast<unsigned char>(c) >= 0x7f;
         })) {
         return true;
     }
@@ -295,7 +347,7 @@ bool refusesName(const VolumeFacts& volume, std::string_view name) {
 
 std::string foldedName(const VolumeFacts& volume, std::string_view name) {
     const std::string_view compared = volume.dropsTrailingDots ? withoutTrailingDots(name) : name;
-    return volume.foldsCase ? asciiLower(compared) : std::string(compared);
+    return foldedCase(volume.folding, compared);
 }
 
 std::string asciiLower(std::string_view name) {

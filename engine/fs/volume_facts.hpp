@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/fs/unicode_names.hpp"
+
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,11 +12,12 @@ namespace tondril {
 // How the volume of a folder takes names, as far as it can be known before a run; asked
 // once a run, never a file.
 struct VolumeFacts {
-    std::size_t nameLimit = 255;    // the longest name it takes
-    bool limitInUtf16 = false;      // the limit counts UTF-16 units, not bytes
-    bool foldsCase = false;         // names that differ only in the case of A-Z are one name
+    std::size_t nameLimit = 255; // the longest name it takes
+    bool limitInUtf16 = false;   // the limit counts UTF-16 units, not bytes
+    CaseFolding folding = CaseFolding::none;
+    NameBytes bytes = NameBytes::any;
     bool fatNames = false;          // refuses control characters and " * : < > ? \ |
-    bool asciiOnly = false;         // refuses every byte above 0x7f
+    bool asciiOnly = false;         // refuses DEL and every byte above it
     bool dosDevices = false;        // refuses AUX, CON, NUL, PRN, COM1-9 and LPT1-9
     bool dropsTrailingDots = false; // "a." is "a", and a name may not end in a space
     // Its files' modes come from the mount's options, the same for every file: FAT, exFAT,
@@ -34,6 +38,9 @@ struct VolumeFacts {
     // The steps, in nanoseconds, in which it keeps a file's times: two seconds on FAT, ten
     // milliseconds on exFAT, 100 ns on NTFS.
     std::uint64_t timeGranularity = 1;
+
+    // Whether two spellings of a name can be one name here.
+    [[nodiscard]] bool foldsCase() const { return folding != CaseFolding::none; }
 
     friend bool operator==(const VolumeFacts&, const VolumeFacts&) = default;
 };

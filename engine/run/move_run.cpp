@@ -23,6 +23,7 @@ KeptReason keptReasonOf(std::string_view from, std::string_view to, Failure fail
     case ENAMETOOLONG:
         return KeptReason::tooLong;
     case EINVAL: // the volume does not take the name's characters or its form
+    case EILSEQ: // nor its bytes, which are not the volume's encoding
         return KeptReason::refused;
     default:
         return failure == Failure::badName ? KeptReason::refused : KeptReason::failed;

@@ -7,15 +7,16 @@
 namespace tondril {
 namespace {
 
+// Names are twins where a volume that folds any letter's case takes them for one.
 std::uint64_t foldedHash(std::string_view name) {
-    return nameHash(asciiLower(name));
+    return nameHash(foldedCase(CaseFolding::unicode, name));
 }
 
 } // namespace
 
 FolderFacts FolderFacts::ofCurrentFolder(FileSystem& fileSystem) {
     FolderFacts facts{fileSystem.volumeFactsOf("."), {}};
-    if (facts.volume.foldsCase) {
+    if (facts.volume.foldsCase()) {
         return facts; // such a volume never holds two names that differ only in case
     }
     const ListResult listing = fileSystem.listFolder(".");
@@ -31,12 +32,15 @@ RunForecast::RunForecast(FileSystem& fileSystem, const FolderFacts& folder,
                          const PreparedPattern& pattern, std::int32_t startNumber)
     : folder_(folder), pattern_(pattern), startNumber_(startNumber),
       planner_([&fileSystem](const std::string& name) { return fileSystem.identityOf(name); },
-               nullptr, folder.volume) {}
+               nullptr, folder.volume,
+               [&fileSystem](const std::string& from, const std::string& to) {
+                   return fileSystem.namesOneFile(from, to);
+               }) {}
 
 ForecastLine RunForecast::next(std::string_view oldName) {
     ForecastLine line{nameOfLine(pattern_, startNumber_, index_++, oldName).newName};
     line.kept = planner_.step(oldName, line.newName).kept;
-    if (line.kept == KeptReason::none && !folder_.volume.foldsCase) {
+    if (line.kept == KeptReason::none && !folder_.volume.foldsCase()) {
         line.caseTwin = hasCaseTwin(oldName, line.newName);
         moveFolded(oldName, line.newName);
     }

@@ -5,11 +5,26 @@
 namespace tondril {
 
 bool RunPlanner::folds() const {
-    return volume_.foldsCase || volume_.dropsTrailingDots;
+    return volume_.foldsCase() || volume_.dropsTrailingDots;
 }
 
 bool RunPlanner::spellingsOfOneName(const std::string& one, const std::string& other) const {
     return folds() && foldedName(volume_, one) == foldedName(volume_, other);
+}
+
+bool RunPlanner::touched(const std::string& name) const {
+    return moved_.contains(folds() ? foldedName(volume_, name) : name);
+}
+
+// The file under a name of its own is a second link to it, which the move may not replace.
+// Where no step foreseen so far touched either name, the folder stands as the run will
+// find it, and the volume is asked as the run's move will ask it.
+bool RunPlanner::onlyRespells(const std::string& from, const std::string& to,
+                              const FileIdentity& target, const FileIdentity& file) const {
+    if (oneFile_ && !touched(from) && !touched(to)) {
+        return oneFile_(from, to);
+    }
+    return target == file && spellingsOfOneName(from, to);
 }
 
 std::optional<FileIdentity> RunPlanner::fileAt(const std::string& name) {
@@ -45,10 +60,8 @@ PlannedStep RunPlanner::step(std::string_view oldName, std::string_view newName)
         return planned;
     }
     // A volume that ignores case finds the file itself under its new spelling; the move
-    // then only changes the spelling. The file under a name of its own is a second link to
-    // it, which the move may not replace.
-    if (const auto target = fileAt(to);
-        target && (target != planned.file || !spellingsOfOneName(from, to))) {
+    // then only changes the spelling.
+    if (const auto target = fileAt(to); target && !onlyRespells(from, to, *target, *planned.file)) {
         planned.kept = KeptReason::taken;
         return planned;
     }

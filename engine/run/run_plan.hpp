@@ -27,9 +27,13 @@ public:
     using Lookup = std::function<std::optional<FileIdentity>(const std::string&)>;
     // Whether a name may be met again by a later step; the planner remembers only those.
     using Recurs = std::function<bool(std::string_view)>;
+    // Whether the volume takes two names for one file, asked as the run's move asks it.
+    using OneFile = std::function<bool(const std::string& from, const std::string& to)>;
 
-    explicit RunPlanner(Lookup lookup, Recurs recurs = nullptr, VolumeFacts volume = {})
-        : lookup_(std::move(lookup)), recurs_(std::move(recurs)), volume_(std::move(volume)) {}
+    explicit RunPlanner(Lookup lookup, Recurs recurs = nullptr, VolumeFacts volume = {},
+                        OneFile oneFile = nullptr)
+        : lookup_(std::move(lookup)), recurs_(std::move(recurs)), volume_(std::move(volume)),
+          oneFile_(std::move(oneFile)) {}
 
     [[nodiscard]] PlannedStep step(std::string_view oldName, std::string_view newName);
     // The file a name will stand for after the steps foreseen so far.
@@ -40,11 +44,17 @@ private:
     [[nodiscard]] bool folds() const;
     // Whether the volume takes two names for one.
     [[nodiscard]] bool spellingsOfOneName(const std::string& one, const std::string& other) const;
+    // Whether the move only gives the file under from the spelling to, whose file is target.
+    [[nodiscard]] bool onlyRespells(const std::string& from, const std::string& to,
+                                    const FileIdentity& target, const FileIdentity& file) const;
+    // Whether a step foreseen so far freed or took the name.
+    [[nodiscard]] bool touched(const std::string& name) const;
     void remember(std::string name, std::optional<FileIdentity> file);
 
     Lookup lookup_;
     Recurs recurs_;
     VolumeFacts volume_;
+    OneFile oneFile_;
     // The names the foreseen moves freed (none) or took, in the volume's folded form.
     std::unordered_map<std::string, std::optional<FileIdentity>> moved_;
 };
