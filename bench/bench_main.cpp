@@ -151,7 +151,13 @@ void benchList(const std::string& root, std::size_t count) {
     FreshFolder folder(root);
     createFiles(folder.path(), realisticNames(count), 0);
     std::unique_ptr<MainWindow> form = openWindow(folder.path());
-    const Side list{[] {}, [&] { form->findChild<FileListBox*>("FileListBox1")->reread(); }};
+    auto* reader = form->findChild<FolderReader*>("FolderReader");
+    // Both lists read again, as the end of a run reads them.
+    const Side list{[] {},
+                    [&] {
+                        reader->readAgain(FileLines::readAgain);
+                        waitForLists(*form);
+                    }};
     const Side reference{[] {}, [&] { (void)rawList(folder.path()); }};
     const Medians medians = compareMedians(repetitions, list, reference);
     leave(form);

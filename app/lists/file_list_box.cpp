@@ -4,7 +4,6 @@
 #include "app/lists/list_line_delegate.hpp"
 #include "app/shared/byte_text.hpp"
 #include "app/shared/locale_order.hpp"
-#include "engine/fs/file_listing.hpp"
 
 #include <QLocale>
 #include <QPainter>
@@ -16,8 +15,8 @@ constexpr int lineHeight = 13;
 
 } // namespace
 
-FileListBox::FileListBox(FileSystem& fileSystem, FolderReader& reader, QWidget* parent)
-    : QListView(parent), fileSystem_(fileSystem), reader_(reader) {
+FileListBox::FileListBox(FolderReader& reader, QWidget* parent)
+    : QListView(parent), reader_(reader) {
     setModel(&model_);
     setItemDelegate(new ListLineDelegate(lineHeight, this));
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -62,17 +61,17 @@ void FileListBox::setMask(const QString& mask) {
 
 void FileListBox::takeRead(const std::shared_ptr<FolderRead>& read) {
     if (read->enterFailure != Failure::none) {
-        if (!read->withSubfolders) {
+        if (!read->withSubfolders || read->again) {
             // Lines of a folder that cannot be entered would be renamed in another one.
             model_.setSortedNames({});
-            linesFolder_.clear();
             Q_EMIT failed(read->enterFailure);
         }
         return; // a folder not opened: the lines stay those of the current folder
     }
     folder_ = read->folder;
-    model_.setSortedNames(std::move(read->files));
-    linesFolder_ = folder_;
+    if (!read->keepFiles) {
+        model_.setSortedNames(std::move(read->files));
+    }
     if (read->listFailure != Failure::none) {
         Q_EMIT failed(read->listFailure);
     }
@@ -93,26 +92,6 @@ void FileListBox::paintEvent(QPaintEvent* event) {
             : QStringLiteral("Reading the folder\u2026");
     painter.setPen(palette().color(QPalette::PlaceholderText));
     painter.drawText(viewport()->rect().adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop, text);
-}
-
-bool FileListBox::reread(FileLines lines) {
-    if (const Failure failure = fileSystem_.setCurrentFolder(folder_); failure != Failure::none) {
-        // Lines of a folder that cannot be entered would be renamed in another one.
-        model_.setSortedNames({});
-        linesFolder_.clear();
-        Q_EMIT failed(failure);
-        return false;
-    }
-    if (lines == FileLines::keep && linesFolder_ == folder_) {
-        return true;
-    }
-    FileListing listing = listFilesByMask(fileSystem_, ".", bytesOf(mask_));
-    model_.setSortedNames(inLocaleOrder(listing.names, reader_.order()));
-    linesFolder_ = folder_;
-    if (listing.failure != Failure::none) {
-        Q_EMIT failed(listing.failure);
-    }
-    return true;
 }
 
 void FileListBox::clearSelectionFlags() {

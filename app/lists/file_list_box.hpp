@@ -25,16 +25,12 @@ class FileListBox : public QListView {
     Q_OBJECT
 
 public:
-    FileListBox(FileSystem& fileSystem, FolderReader& reader, QWidget* parent = nullptr);
+    FileListBox(FolderReader& reader, QWidget* parent = nullptr);
 
     // Has the reader read the list again only when the text differs from the mask it has.
     void setMask(const QString& mask);
     // Has the reader read the list again in this order, when it is another.
     void setOrder(NameOrder order);
-    // Reads the list here and now. False when the folder cannot be entered: the list is
-    // emptied and says why in failed().
-    bool reread(FileLines lines = FileLines::readAgain);
-
     [[nodiscard]] int lineCount() const { return model_.rowCount(); }
     [[nodiscard]] std::string_view line(int row) const { return model_.line(row); }
     [[nodiscard]] bool isSelected(int row) const {
@@ -54,11 +50,9 @@ private:
     void trackSelection(const QItemSelection& selected, const QItemSelection& deselected);
     void clearSelectionFlags();
 
-    FileSystem& fileSystem_;
     FolderReader& reader_;
     FileListModel model_;
     std::string folder_;
-    std::string linesFolder_; // where the lines were read; empty when there are none
     QString mask_ = QString::fromLatin1(defaultFilter);
     // One flag per line, kept in step with the view's selection, so that asking a line's
     // state costs nothing however large the selection.

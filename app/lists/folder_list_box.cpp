@@ -3,8 +3,6 @@
 #include "app/lists/folder_reader.hpp"
 #include "app/lists/list_line_delegate.hpp"
 #include "app/shared/byte_text.hpp"
-#include "app/shared/locale_order.hpp"
-#include "engine/fs/file_listing.hpp"
 
 #include <QKeyEvent>
 #include <QStyle>
@@ -22,8 +20,8 @@ std::string joinPath(const std::string& folder, const std::string& name) {
 
 } // namespace
 
-FolderListBox::FolderListBox(FileSystem& fileSystem, FolderReader& reader, QWidget* parent)
-    : QListWidget(parent), fileSystem_(fileSystem), reader_(reader) {
+FolderListBox::FolderListBox(FolderReader& reader, QWidget* parent)
+    : QListWidget(parent), reader_(reader) {
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new ListLineDelegate(lineHeight, this));
@@ -41,6 +39,11 @@ void FolderListBox::takeRead(const std::shared_ptr<FolderRead>& read) {
     if (!read->withSubfolders) {
         return;
     }
+    if (read->enterFailure != Failure::none && read->again) {
+        subfolders_ = {}; // the file list tells what went wrong
+        showPathLines(root_, folder_);
+        return;
+    }
     if (read->enterFailure != Failure::none) {
         openingRoot_ = root_;
         showPathLines(root_, folder_);
@@ -54,13 +57,6 @@ void FolderListBox::takeRead(const std::shared_ptr<FolderRead>& read) {
     showPathLines(root_, folder_); // without the line of a wait
     showSubfolders();
     Q_EMIT folderChanged(folder_);
-}
-
-void FolderListBox::reread() {
-    FileListing listing = listSubfolders(fileSystem_, folder_);
-    subfolders_ = inLocaleOrder(listing.names);
-    showPathLines(root_, folder_);
-    showSubfolders();
 }
 
 void FolderListBox::showPathLines(const std::string& root, const std::string& folder) {

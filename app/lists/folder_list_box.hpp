@@ -21,15 +21,12 @@ class FolderListBox : public QListWidget {
     Q_OBJECT
 
 public:
-    FolderListBox(FileSystem& fileSystem, FolderReader& reader, QWidget* parent = nullptr);
+    FolderListBox(FolderReader& reader, QWidget* parent = nullptr);
 
     // Opens the folder, which the reader makes current; a folder that cannot be entered is
     // told in failed(), and the list goes back to where it was. root is the path of the
     // drive that holds it.
     void openFolder(const std::string& root, const std::string& folder);
-    // Reads the sub-folders again here and now, for the same folder.
-    void reread();
-
     // The folder last opened, once entered.
     [[nodiscard]] const std::string& folder() const { return folder_; }
 
@@ -49,7 +46,6 @@ private:
     void showWaiting();
     void openHighlighted();
 
-    FileSystem& fileSystem_;
     FolderReader& reader_;
     std::string root_;
     std::string folder_;

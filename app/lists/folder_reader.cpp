@@ -43,6 +43,8 @@ struct Request {
     std::string folder;
     std::string mask;
     bool withSubfolders = false;
+    bool again = false;
+    bool keepFiles = false;
     NameOrder order = NameOrder::name;
 };
 
@@ -53,6 +55,8 @@ void readOnWorker(FileSystem& fileSystem, const std::shared_ptr<FolderReader::Sh
     auto outcome = std::make_shared<FolderRead>();
     outcome->folder = request.folder;
     outcome->withSubfolders = request.withSubfolders;
+    outcome->again = request.again;
+    outcome->keepFiles = request.keepFiles;
     OpenResult opened = fileSystem.openFolder(request.folder);
     Failure failure = opened.failure;
     if (failure == Failure::none) {
@@ -78,10 +82,14 @@ void readOnWorker(FileSystem& fileSystem, const std::shared_ptr<FolderReader::Sh
     }
     listed(entries.names.size());
     outcome->listFailure = entries.failure;
-    if (request.withSubfolders) {
-        outcome->subfolders = inLocaleOrder(subfoldersOf(entries));
+    const NameList subfolders = request.withSubfolders ? subfoldersOf(entries) : NameList();
+    const NameList files =
+        request.keepFiles ? NameList() : filesByMask(std::move(entries), request.mask);
+    // The sorts are the read's long part: a read gone stale meanwhile goes no further.
+    if (shared->stale(request.id)) {
+        return;
     }
-    const NameList files = filesByMask(std::move(entries), request.mask);
+    outcome->subfolders = inLocaleOrder(subfolders);
     if (shared->stale(request.id)) {
         return;
     }
@@ -105,12 +113,23 @@ FolderReader::~FolderReader() {
 void FolderReader::readFolder(const std::string& folder) {
     folder_ = folder;
     withSubfolders_ = true;
+    again_ = false;
+    keepFiles_ = false;
     start();
 }
 
 void FolderReader::readFiles(const std::string& mask) {
     mask_ = mask;
     withSubfolders_ = withSubfolders_ && reading_; // an opening under way goes on
+    again_ = again_ && reading_;
+    keepFiles_ = false; // the lines of the new mask
+    start();
+}
+
+void FolderReader::readAgain(FileLines lines) {
+    withSubfolders_ = true;
+    again_ = true;
+    keepFiles_ = lines == FileLines::keep;
     start();
 }
 
@@ -124,7 +143,7 @@ void FolderReader::start() {
         const std::lock_guard guard(shared_->lock);
         shared_->latest = id;
     }
-    const Request request{id, folder_, mask_, withSubfolders_, order_};
+    const Request request{id, folder_, mask_, withSubfolders_, again_, keepFiles_, order_};
     const std::shared_ptr<Shared> shared = shared_;
     const auto listed = [shared, id](std::size_t count) {
         shared->post([shared, id, count] {
@@ -170,6 +189,8 @@ void FolderReader::finish(std::uint64_t id, const std::shared_ptr<FolderRead>& r
         folder_ = enteredFolder_; // the lists stay on the folder they show
     }
     withSubfolders_ = false;
+    again_ = false;
+    keepFiles_ = false;
     reading_ = false;
     Q_EMIT finished(read);
     Q_EMIT readingChanged(false);

@@ -4,6 +4,7 @@
 #include "engine/fs/file_system.hpp"
 #include "engine/fs/name_list.hpp"
 #include "engine/rule/rule_limits.hpp"
+#include "engine/run/run_host.hpp"
 
 #include <QObject>
 #include <cstdint>
@@ -16,6 +17,10 @@ namespace tondril {
 struct FolderRead {
     std::string folder;
     bool withSubfolders = false; // a folder opened; otherwise the file list read again
+    // Both lists read again for the folder they show, after a run: a folder that cannot be
+    // entered then leaves no lines, which would be renamed in another folder.
+    bool again = false;
+    bool keepFiles = false; // the file list keeps its lines; files is not read
     // The folder could not be entered; nothing else is set and the current folder stays.
     Failure enterFailure = Failure::none;
     NameList files;
@@ -43,6 +48,9 @@ public:
     void readFolder(const std::string& folder);
     // Reads the file list again with this mask; a folder read under way goes on with it.
     void readFiles(const std::string& mask);
+    // Reads both lists again for the folder they show, as after a run; with keep the file
+    // list's lines stay.
+    void readAgain(FileLines lines);
     // The order the files are sorted in, from the next read on.
     void setOrder(NameOrder order);
     [[nodiscard]] NameOrder order() const { return order_; }
@@ -76,6 +84,8 @@ private:
     std::string mask_{defaultFilter};
     NameOrder order_ = NameOrder::name;
     bool withSubfolders_ = false;
+    bool again_ = false;
+    bool keepFiles_ = false;
     bool reading_ = false;
 };
 

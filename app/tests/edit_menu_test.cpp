@@ -79,7 +79,7 @@ void runWithoutBackup(const WindowFixture& fixture) {
     if (!noBackup->isChecked()) {
         noBackup->click();
     }
-    fixture.okButton()->click();
+    fixture.pressOk();
 }
 
 } // namespace
@@ -160,6 +160,7 @@ void EditMenuTest::undoSaysWhichFilesKeptTheirNames() {
     writeFile(fixture.path("a.txt"), "newcomer");
     ModalBoxCloser closer;
     fixture.undoAction()->trigger();
+    fixture.waitForLists(); // read again after the undo, and then its box
     QCOMPARE(closer.texts,
              (QStringList{QStringLiteral(
                  "1 file has its old name back, 1 could not.\n"
@@ -218,6 +219,7 @@ void EditMenuTest::ctrlZUndoesTypingFirstThenTheRun() {
     for (const auto& step : steps) {
         fixture.waitForLists(); // a mask typed is read before the menu takes a key
         press(step.keys);
+        fixture.waitForLists();
         activateAfterBox(fixture);
         QCOMPARE(edit->text(), step.text);
         QCOMPARE(QFile::exists(fixture.path("a.txt")), step.runUndone);

@@ -17,8 +17,57 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <fcntl.h>
+#include <filesystem>
+#include <thread>
 #include <unistd.h>
+
+namespace {
+
+// Lists folders as the window's reads do, and counts the reads of one folder and whether
+// one of them ran on the window's thread; while held, a read of that folder waits until
+// the test lets it go.
+class HeldListing : public tondril::PosixFileSystem {
+public:
+    explicit HeldListing(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+    tondril::ListResult listFolderIn(const tondril::FileHandle& folder) override {
+        const std::filesystem::path read =
+            std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(folder.descriptor()));
+        if (read == folder_) {
+            ++reads;
+            onWindowThread = onWindowThread || std::this_thread::get_id() == windowThread_;
+            waiting = true;
+            while (held) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            waiting = false;
+        }
+        return PosixFileSystem::listFolderIn(folder);
+    }
+
+    std::atomic<int> reads = 0;
+    std::atomic<bool> onWindowThread = false;
+    std::atomic<bool> held = false;
+    std::atomic<bool> waiting = false; // a held read is under way
+
+private:
+    std::filesystem::path folder_;
+    std::thread::id windowThread_ = std::this_thread::get_id();
+};
+
+// The file list's lines, each the name's own bytes.
+QByteArrayList linesOf(const tondril::FileListBox& list) {
+    QByteArrayList lines;
+    for (int row = 0; row < list.lineCount(); ++row) {
+        lines << QByteArray(list.line(row).data(), static_cast<qsizetype>(list.line(row).size()));
+    }
+    return lines;
+}
+
+} // namespace
 
 class ListsTest : public QObject {
     Q_OBJECT
@@ -31,6 +80,7 @@ private Q_SLOTS:
     void maskWithTwoPatternsListsAFileTwice();
     void linesSortWithCaseIgnored();
     void oddNamesKeepTheirBytesAndTheirOrder();
+    void afterARunTheListsAreOneReadBehindAndNothingRunsUntilItEnds();
     void selectionFlagsFollowClicks();
     void enteringAVanishedFolderReportsAndStays();
     void aRunInAVanishedFolderReportsOnceAndLeavesNoLines();
@@ -122,7 +172,7 @@ void ListsTest::oddNamesKeepTheirBytesAndTheirOrder() {
         QVERIFY2(file >= 0, path.constData());
         ::close(file);
     }
-    fixture.folderList()->reread();
+    fixture.rereadLists();
     fixture.fileList()->setMask(QStringLiteral("*"));
     fixture.waitForLists();
     const tondril::FileListBox& list = *fixture.fileList();
@@ -140,6 +190,97 @@ void ListsTest::oddNamesKeepTheirBytesAndTheirOrder() {
     QByteArrayList sortedNames = names;
     std::sort(sortedNames.begin(), sortedNames.end());
     QCOMPARE(sortedLines, sortedNames); // every name once, its bytes as stored
+}
+
+// After a run both lists are read again in one read of the folder, on the reader's thread:
+// meanwhile the window paints and nothing can run, and then the lines are those a fresh
+// read gives, old and new names in one order, the run's backup folder among the folders.
+void ListsTest::afterARunTheListsAreOneReadBehindAndNothingRunsUntilItEnds() {
+    QTemporaryDir folder;
+    const QByteArrayList names{"b.txt",
+                               "B.TXT",
+                               "a\x80"
+                               "b",
+                               "\xc3\xa9",
+                               "e\xcc\x81",
+                               "a\nb",
+                               " a",
+                               "10",
+                               "9",
+                               "~"};
+    const QByteArray path = QFile::encodeName(folder.path()) + '/';
+    for (const QByteArray& name : names) {
+        const int file = ::open((path + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        QVERIFY2(file >= 0, name.constData());
+        ::close(file);
+    }
+    QVERIFY(QDir(folder.path()).mkdir("sub"));
+    QDir::setCurrent(folder.path());
+    const auto fileSystem =
+        std::make_shared<HeldListing>(std::filesystem::canonical(folder.path().toStdString()));
+    tondril::MainWindow form{fileSystem, QString()};
+    form.show();
+    const auto* reader = form.findChild<tondril::FolderReader*>("FolderReader");
+    auto* files = form.findChild<tondril::FileListBox*>("FileListBox1");
+    auto* folders = form.findChild<tondril::FolderListBox*>("DirectoryListBox1");
+    auto* ok = form.findChild<QPushButton*>("Button1");
+    const auto listsFull = [&] {
+        return QTest::qWaitFor([&] { return !reader->reading(); }, 60'000);
+    };
+    QVERIFY(listsFull());
+    files->setMask(QStringLiteral("*"));
+    QVERIFY(listsFull());
+    for (int row = 0; row < files->lineCount(); row += 2) { // old names among the new
+        files->selectionModel()->select(files->model()->index(row, 0), QItemSelectionModel::Select);
+    }
+    const QByteArrayList before = linesOf(*files);
+
+    ModalBoxCloser boxes;
+    fileSystem->held = true;
+    fileSystem->reads = 0;
+    ok->click();
+    QVERIFY(QTest::qWaitFor([&] { return fileSystem->waiting.load(); }, 60'000));
+    QVERIFY(reader->reading());
+    QVERIFY(!form.grab().isNull()); // the window paints meanwhile
+    QVERIFY(!ok->isEnabled());
+    for (const char* action : {"UndoRename1", "Redo1", "Preview1"}) {
+        QVERIFY2(!form.findChild<QAction*>(action)->isEnabled(), action);
+    }
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    files->selectAll();
+    ok->click();
+    form.findChild<QAction*>("UndoRename1")->trigger();
+    QCOMPARE(linesOf(*files), before); // the lines of the run, until the read is done
+    fileSystem->held = false;
+    QVERIFY(listsFull());
+    QCOMPARE(fileSystem->reads.load(), 1);
+    QVERIFY(!fileSystem->onWindowThread);
+    QVERIFY(boxes.texts.isEmpty());
+    QVERIFY(ok->isEnabled());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    // Neither a second run nor an undo.
+    QCOMPARE(::access((path + "1-" + before.front()).constData(), F_OK), 0);
+    QVERIFY(::access((path + "1-1-" + before.front()).constData(), F_OK) != 0);
+
+    const QByteArrayList after = linesOf(*files);
+    QCOMPARE(after.size(), before.size());
+    QCOMPARE(files->selectedCount(), 0);
+    tondril::MainWindow fresh{std::make_shared<tondril::PosixFileSystem>(), QString()};
+    const auto* freshReader = fresh.findChild<tondril::FolderReader*>("FolderReader");
+    auto* freshFiles = fresh.findChild<tondril::FileListBox*>("FileListBox1");
+    QVERIFY(QTest::qWaitFor([&] { return !freshReader->reading(); }, 60'000));
+    freshFiles->setMask(QStringLiteral("*"));
+    QVERIFY(QTest::qWaitFor([&] { return !freshReader->reading(); }, 60'000));
+    QCOMPARE(after, linesOf(*freshFiles));
+    QStringList subfolders;
+    for (int row = folders->currentRow() + 1; row < folders->count(); ++row) {
+        subfolders << folders->item(row)->text();
+    }
+    QCOMPARE(subfolders.size(), 2);
+    QCOMPARE(subfolders.front(), QStringLiteral("sub"));
+    QVERIFY2(subfolders.back().startsWith(QStringLiteral("Tondril-")),
+             qPrintable(subfolders.join('|')));
+    QDir::setCurrent(QDir::rootPath());
 }
 
 void ListsTest::selectionFlagsFollowClicks() {
@@ -173,7 +314,7 @@ void ListsTest::selectionFlagsFollowClicks() {
 void ListsTest::enteringAVanishedFolderReportsAndStays() {
     WindowFixture fixture({"a.txt"});
     QDir(fixture.path({})).mkdir("sub");
-    fixture.folderList()->reread();
+    fixture.rereadLists();
     const std::string before = fixture.folderList()->folder();
     QList<QListWidgetItem*> sub = fixture.folderList()->findItems("sub", Qt::MatchEndsWith);
     QCOMPARE(sub.size(), 1);
@@ -196,7 +337,7 @@ void ListsTest::aRunInAVanishedFolderReportsOnceAndLeavesNoLines() {
     QDir(fixture.path({})).mkdir("sub");
     writeFile(fixture.path("sub/a.txt"), "inner");
     tondril::FolderListBox& folders = *fixture.folderList();
-    folders.reread();
+    fixture.rereadLists();
     folders.setCurrentItem(folders.findItems("sub", Qt::MatchEndsWith).front());
     QTest::keyClick(&folders, Qt::Key_Return);
     fixture.selectAllFiles();
@@ -227,7 +368,7 @@ void ListsTest::folderListOpensByEnterAndDoubleClick() {
     QDir(fixture.path({})).mkpath("sub/deeper");
     writeFile(fixture.path("sub/inner.txt"), "inner");
     tondril::FolderListBox& folders = *fixture.folderList();
-    folders.reread();
+    fixture.rereadLists();
     folders.setCurrentItem(folders.findItems("sub", Qt::MatchEndsWith).front());
     QCOMPARE(fixture.fileLines(), QStringList{"top.txt"}); // a highlight alone opens nothing
     QTest::keyClick(&folders, Qt::Key_Return);
@@ -249,7 +390,7 @@ void ListsTest::driveKeepsItsLastFolderAndAFailedChangeStays() {
     const std::string missing = first.path().toStdString() + "-gone";
     tondril::PosixFileSystem fileSystem;
     tondril::FolderReader reader(std::make_shared<tondril::PosixFileSystem>());
-    tondril::FolderListBox folders(fileSystem, reader);
+    tondril::FolderListBox folders(reader);
     const auto fixed = [](std::string path) {
         return tondril::Drive{std::move(path), tondril::DriveKind::fixed, {}};
     };

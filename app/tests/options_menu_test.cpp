@@ -198,7 +198,7 @@ void OptionsMenuTest::theRunDoesWhatTheMenuChose() {
         foretold << QString::fromStdString(model.newName(row));
     }
     QCOMPARE(foretold, after);
-    fixture.okButton()->click();
+    fixture.pressOk();
     QStringList onDisk = QDir(fixture.path(".")).entryList(QDir::Files);
     QStringList expected = after;
     onDisk.sort();

@@ -191,8 +191,12 @@ void RunHoldTest::theMenuWaitsForTheRunButQuit() {
     tondril::runRename(fixture.form().runRequest(), fixture.host(), fileSystem, {},
                        tondril::localTimeOfDay());
     QVERIFY2(acted, "the run never reached its first move");
+    // Once the lists are read again; Undo and Redo then follow the run's own journal.
+    fixture.waitForLists();
     for (const auto& [entry, enabled] : before) {
-        QCOMPARE(entry->isEnabled(), enabled);
+        if (entry != fixture.undoAction() && entry != fixture.redoAction()) {
+            QCOMPARE(entry->isEnabled(), enabled);
+        }
     }
 }
 

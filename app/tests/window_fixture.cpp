@@ -21,6 +21,11 @@ void WindowFixture::waitForLists() const {
     QVERIFY(QTest::qWaitFor([&] { return !lists.reading(); }, 60'000));
 }
 
+void WindowFixture::rereadLists() const {
+    reader()->readAgain(tondril::FileLines::readAgain);
+    waitForLists();
+}
+
 WindowFixture::~WindowFixture() {
     form_.reset();
     QDir::setCurrent(QDir::rootPath());
@@ -55,6 +60,7 @@ void WindowFixture::selectAllFiles() const {
 void WindowFixture::pressOk() const {
     waitForLists();
     okButton()->click();
+    waitForLists(); // read again after the run, and then its boxes
 }
 
 void writeFile(const QString& path, const QByteArray& content) {

@@ -28,6 +28,8 @@ public:
 
     // Waits until the lists are full: the folder opened last or the mask typed last is read.
     void waitForLists() const;
+    // Reads both lists again, as the end of a run does, and waits until they are full.
+    void rereadLists() const;
 
     [[nodiscard]] QString path(const QString& name) const { return folder_.filePath(name); }
     [[nodiscard]] QStringList fileLines() const;

@@ -225,6 +225,7 @@ void WindowTest::runRenamesInListOrderAndRereadsBothLists() {
 
     ModalBoxCloser boxes;
     QTest::mouseClick(fixture.okButton(), Qt::LeftButton);
+    fixture.waitForLists();
     QVERIFY(boxes.texts.isEmpty());
     QCOMPARE(readFile(fixture.path("1-a.txt")), QByteArray("a.txt"));
     QCOMPARE(readFile(fixture.path("2-b.txt")), QByteArray("b.txt"));
@@ -287,7 +288,7 @@ void WindowTest::runRenamesANameThatIsNotUtf8() {
         std::fputs("bytes", raw);
         std::fclose(raw);
     }
-    fixture.fileList()->reread();
+    fixture.rereadLists();
     QCOMPARE(fixture.fileList()->lineCount(), 1);
     fixture.selectAllFiles();
     fixture.pressOk();
@@ -406,6 +407,7 @@ void WindowTest::statusLineWordsEachStepOfEachKindOfRun() {
          [&] {
              QVERIFY(fixture.undoAction()->isEnabled());
              fixture.undoAction()->trigger();
+             fixture.waitForLists(); // read again, and then its box
          },
          {" RENAME 2-b.txtto : b.txt", " RENAME 1-a.txtto : a.txt", " DONE"},
          {" RENAME 1-a.txtto : a.txt", " DONE"}},
@@ -413,6 +415,7 @@ void WindowTest::statusLineWordsEachStepOfEachKindOfRun() {
          [&] {
              QVERIFY(fixture.redoAction()->isEnabled());
              fixture.redoAction()->trigger();
+             fixture.waitForLists(); // read again, and then its box
          },
          {" RENAME a.txtto : 1-a.txt", " RENAME b.txtto : 2-b.txt", " DONE"},
          {" RENAME b.txtto : 2-b.txt", " DONE"}},

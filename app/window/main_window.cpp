@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollArea>
+#include <utility>
 
 namespace tondril {
 namespace {
@@ -147,6 +148,19 @@ MainWindow::MainWindow(std::shared_ptr<FileSystem> fileSystem, QString helpFile,
     setMaximumSize(size());
     driveList_->setFocus(); // the first control of the tab order starts with the focus
     connect(reader_, &FolderReader::readingChanged, this, &MainWindow::holdWhileReading);
+    // When the folder cannot be entered again, the file list has told what went wrong,
+    // and the names a failed copy's box would speak of are gone: that box goes.
+    connect(reader_, &FolderReader::finished, this,
+            [this](const std::shared_ptr<FolderRead>& read) {
+                if (untold_ && read->again && read->enterFailure != Failure::none) {
+                    untold_->backupFailure = Failure::none;
+                }
+            });
+    connect(reader_, &FolderReader::readingChanged, this, [this](bool reading) {
+        if (!reading && untold_ && !running_) {
+            tellRun();
+        }
+    });
     const std::string folder = fileSystem_.currentFolderPath();
     driveList_->openFolder(folder.empty() ? "/"
                                           : folder); // read behind the window, which shows at once
@@ -157,13 +171,12 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::createControls(QWidget* canvas) {
-    folderList_ = place(new FolderListBox(fileSystem_, *reader_, canvas), "DirectoryListBox1",
-                        {11, 54, 200, 235});
+    folderList_ =
+        place(new FolderListBox(*reader_, canvas), "DirectoryListBox1", {11, 54, 200, 235});
     driveList_ =
         place(new DriveComboBox(fileSystem_, *folderList_, mountedDrives(fileSystem_), canvas),
               "DriveComboBox1", {11, 31, 200, 19});
-    fileList_ =
-        place(new FileListBox(fileSystem_, *reader_, canvas), "FileListBox1", {219, 31, 189, 257});
+    fileList_ = place(new FileListBox(*reader_, canvas), "FileListBox1", {219, 31, 189, 257});
     drawListEdges({driveList_, folderList_, fileList_});
     patternEdit_ = place(new QLineEdit(QString::fromLatin1(defaultPattern), canvas), "Edit1",
                          {267, 5, 140, 21});
@@ -325,13 +338,21 @@ void MainWindow::showStartNumber(int position) {
 }
 
 void MainWindow::runMoves(const std::function<RunOutcome()>& moves) {
-    if (running_) {
+    if (running_ || untold_) {
         return;
     }
     running_ = true;
-    const RunOutcome outcome = moves();
+    untold_ = moves();
     running_ = false;
-    editMenu_->updateForCurrentFolder();
+    // The boxes come over the lists as the run left them: once they are read again.
+    if (!reader_->reading()) {
+        editMenu_->updateForCurrentFolder();
+        tellRun();
+    }
+}
+
+void MainWindow::tellRun() {
+    const RunOutcome outcome = *std::exchange(untold_, std::nullopt);
     if (outcome.backupFailure != Failure::none) {
         showErrorBox(this, failureText(outcome.backupFailure));
     }
@@ -464,12 +485,8 @@ void MainWindow::restoreCursor() {
     QApplication::restoreOverrideCursor();
 }
 
-void MainWindow::rereadFolderList() {
-    folderList_->reread();
-}
-
-bool MainWindow::rereadFileList(FileLines lines) {
-    return fileList_->reread(lines);
+void MainWindow::rereadLists(FileLines lines) {
+    reader_->readAgain(lines);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -12,6 +12,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -87,6 +88,8 @@ private:
     // OK, and Edit > Undo Rename and Redo, which give the last run's files their names
     // back: one run of moves at a time, then the boxes that tell what it left.
     void runMoves(const std::function<tondril::RunOutcome()>& moves);
+    // The boxes that tell what the run just ended left.
+    void tellRun();
     void showHelp();
     void quit();
     void showPreview();
@@ -105,8 +108,7 @@ private:
     void setOkEnabled(bool enabled) override;
     void showBusyCursor() override;
     void restoreCursor() override;
-    void rereadFolderList() override;
-    bool rereadFileList(FileLines lines) override;
+    void rereadLists(FileLines lines) override;
 
     FileSystem& fileSystem_;
     TimeSettings timeSettings_;
@@ -142,6 +144,8 @@ private:
     PreviewWindow* preview_ = nullptr;  // made when first asked for
 
     bool running_ = false;
+    // The outcome of the run just ended, told once the lists are full again.
+    std::optional<RunOutcome> untold_;
     bool readingCursor_ = false;  // the busy cursor of a read under way
     bool closeRequested_ = false; // during a run, which the close waits for
     bool askingToQuit_ = false;   // whether to give up a stalled run

@@ -70,9 +70,4 @@ FileListing listFilesByMask(FileSystem& fileSystem, const std::string& folder,
     return {filesByPatterns(std::move(entries), patterns), failure};
 }
 
-FileListing listSubfolders(FileSystem& fileSystem, const std::string& folder) {
-    const ListResult entries = fileSystem.listFolder(folder);
-    return {subfoldersOf(entries), entries.failure};
-}
-
 } // namespace tondril

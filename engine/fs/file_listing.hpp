@@ -21,11 +21,9 @@ struct FileListing {
 [[nodiscard]] FileListing listFilesByMask(FileSystem& fileSystem, const std::string& folder,
                                           std::string_view mask);
 
-// The visible sub-folders of a folder, in the folder's order.
-[[nodiscard]] FileListing listSubfolders(FileSystem& fileSystem, const std::string& folder);
-
-// The same two out of one listing already read, so that one read of a folder feeds both
-// lists. The files are taken from the listing's own block of names, which they use up.
+// The files by the mask and the visible sub-folders, in the folder's order, out of one
+// listing already read, so that one read of a folder feeds both lists. The files are taken from the
+// listing's own block of names, which they use up.
 [[nodiscard]] NameList subfoldersOf(const ListResult& entries);
 [[nodiscard]] NameList filesByMask(ListResult&& entries, std::string_view mask);
 

@@ -38,11 +38,8 @@ void runInFrame(RunHost& host, RunOutcome& outcome, const std::function<void()>&
     host.restoreCursor();
     host.runEnded(outcome);
     host.setOkEnabled(true);
-    host.rereadFolderList();
-    const bool backupFailed = outcome.backupFailure != Failure::none;
-    if (!host.rereadFileList(backupFailed ? FileLines::keep : FileLines::readAgain)) {
-        outcome.backupFailure = Failure::none;
-    }
+    host.rereadLists(outcome.backupFailure != Failure::none ? FileLines::keep
+                                                            : FileLines::readAgain);
 }
 
 void moveAll(RunEvents& events, FileSystem& fileSystem, std::size_t count,

@@ -22,9 +22,8 @@ struct Move {
 
 // The frame of every run of moves, a rename or an undo: OK off and the busy cursor, the
 // file steps (on the host's thread for them), the cursor back, the run's end told, OK on
-// and both lists read again. After a failed copy the file list keeps its lines, so the names the
-// box speaks of are still to be seen; when the folder cannot be entered again, the list has
-// told what went wrong and the failure report goes.
+// and both lists read again. After a failed copy the file list keeps its lines, so the names
+// the box speaks of are still to be seen.
 void runInFrame(RunHost& host, RunOutcome& outcome, const std::function<void()>& fileSteps);
 
 // Makes count moves in order, moveAt(i) giving the i-th, each told as a step of the phase

@@ -50,11 +50,10 @@ public:
     virtual void setOkEnabled(bool enabled) = 0;
     virtual void showBusyCursor() = 0;
     virtual void restoreCursor() = 0;
-    virtual void rereadFolderList() = 0;
-    // Makes the file list's folder the current folder and then reads the lines again or
-    // keeps them. False when the folder cannot be entered: the list has told why and
-    // shows no lines.
-    [[nodiscard]] virtual bool rereadFileList(FileLines lines) = 0;
+    // Reads both lists again for the folder they show, in one read of it, the file list's
+    // lines kept when lines says so. A window reads them behind, and nothing runs until
+    // they are full again.
+    virtual void rereadLists(FileLines lines) = 0;
 };
 
 // A host without a window, for the command line: the file steps run on the calling
@@ -65,8 +64,7 @@ public:
     void setOkEnabled(bool /*enabled*/) final {}
     void showBusyCursor() final {}
     void restoreCursor() final {}
-    void rereadFolderList() final {}
-    bool rereadFileList(FileLines /*lines*/) final { return true; }
+    void rereadLists(FileLines /*lines*/) final {}
 };
 
 } // namespace tondril

@@ -69,8 +69,9 @@ TEST(FileListing, ListsVisibleSubfoldersAndReportsAMissingFolder) {
     std::filesystem::create_directory(".git");
     test::createFiles({"file"});
     PosixFileSystem fs;
-    EXPECT_EQ(namesOf(listSubfolders(fs, ".")), std::vector<std::string>{"sub"});
-    EXPECT_EQ(listSubfolders(fs, "gone").failure, Failure::notFound);
+    EXPECT_EQ(namesOf({subfoldersOf(fs.listFolder(".")), Failure::none}),
+              std::vector<std::string>{"sub"});
+    EXPECT_EQ(fs.listFolder("gone").failure, Failure::notFound);
     EXPECT_EQ(listFilesByMask(fs, "gone", "*.*").failure, Failure::notFound);
 }
 

@@ -26,10 +26,9 @@ TEST_F(RenameRun, NumbersInListOrderAndReportsEachStep) {
     EXPECT_EQ(readFile("2-c.txt"), "c.txt");
     EXPECT_EQ(host.told, (std::vector<std::string>{"rename a.txt -> 1-a.txt",
                                                    "rename c.txt -> 2-c.txt", "ended"}));
-    EXPECT_EQ(host.events,
-              (std::vector<std::string>{"ok off", "busy", "steps", "rename 2", "step", "moved",
-                                        "step", "moved", "steps done", "restore", "ended", "ok on",
-                                        "folders", "files"}));
+    EXPECT_EQ(host.events, (std::vector<std::string>{"ok off", "busy", "steps", "rename 2", "step",
+                                                     "moved", "step", "moved", "steps done",
+                                                     "restore", "ended", "ok on", "lists"}));
 }
 
 // The run's names on disk are the rule's: each of the thirteen forms over three lines

@@ -37,17 +37,17 @@ TEST_F(RunEvents, EachKindOfRunTellsItsPhasesStepsFilesAndEnd) {
          {"backup a.txt -> " + backup, "backup b.txt -> " + backup, "rename a.txt -> 1-a.txt",
           "rename b.txt -> 2-b.txt", "ended"},
          {"ok off", "busy", "steps", "backup 2", "step", "step", "rename 2", "step", "moved",
-          "step", "kept", "steps done", "restore", "ended", "ok on", "folders", "files"}},
+          "step", "kept", "steps done", "restore", "ended", "ok on", "lists"}},
         {"undo",
          [&] { return undo(RunKind::undo); },
          {"undo 1-a.txt -> a.txt", "ended"},
          {"ok off", "busy", "steps", "undo 1", "step", "moved", "steps done", "restore", "ended",
-          "ok on", "folders", "files"}},
+          "ok on", "lists"}},
         {"redo",
          [&] { return undo(RunKind::redo); },
          {"redo a.txt -> 1-a.txt", "ended"},
          {"ok off", "busy", "steps", "redo 1", "step", "moved", "steps done", "restore", "ended",
-          "ok on", "folders", "files"}},
+          "ok on", "lists"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);

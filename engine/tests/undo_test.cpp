@@ -43,7 +43,7 @@ TEST_F(Undo, GivesEveryNameBackLastFirstAndLeavesTheBackupAlone) {
     EXPECT_EQ(host.events,
               (std::vector<std::string>{"ok off", "busy", "steps", "undo 3", "step", "moved",
                                         "step", "moved", "step", "moved", "steps done", "restore",
-                                        "ended", "ok on", "folders", "files"}));
+                                        "ended", "ok on", "lists"}));
 }
 
 TEST_F(Undo, IsItselfUndoneByRedo) {

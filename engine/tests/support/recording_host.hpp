@@ -48,11 +48,9 @@ public:
     void setOkEnabled(bool enabled) override;
     void showBusyCursor() override { events.push_back("busy"); }
     void restoreCursor() override { events.push_back("restore"); }
-    void rereadFolderList() override { events.push_back("folders"); }
-    bool rereadFileList(FileLines lines) override {
+    void rereadLists(FileLines lines) override {
         expectIdle();
-        events.push_back(lines == FileLines::keep ? "files kept" : "files");
-        return true;
+        events.push_back(lines == FileLines::keep ? "lists, files kept" : "lists");
     }
 
 private:
