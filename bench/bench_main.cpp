@@ -27,6 +27,10 @@ using namespace tondril::bench;
 namespace {
 
 constexpr int repetitions = 5;
+// A short run is a fraction of a second, which one stall of a shared disk can double: it is
+// held against the raw system calls over more pairs.
+constexpr std::size_t shortRun = 10'000;
+constexpr int shortRunRepetitions = 9;
 // A folder of a million files takes a minute to make, for every repetition of each side.
 constexpr std::size_t million = 1'000'000;
 constexpr int millionRepetitions = 3;
@@ -84,6 +88,10 @@ void benchRun(const std::string& root, std::size_t count) {
         folder.reset();
         folder = std::make_unique<FreshFolder>(root);
         createFiles(folder->path(), names, 0);
+        // The new folder and its files go to the disk now, and the removal of the last
+        // one: the run's journal, which is on disk before its first move, would otherwise
+        // wait for them too, as no user's run waits for a folder made a moment before.
+        ::sync();
     };
     const Side run{[&] {
                        freshFolder();
@@ -102,8 +110,10 @@ void benchRun(const std::string& root, std::size_t count) {
                              rawRenameLoop(listed);
                              (void)rawList(".");
                          }};
-    const Medians medians =
-        compareMedians(count >= million ? millionRepetitions : repetitions, run, reference);
+    const Medians medians = compareMedians(count >= million    ? millionRepetitions
+                                           : count <= shortRun ? shortRunRepetitions
+                                                               : repetitions,
+                                           run, reference);
     leave(form);
     report("(a) run of " + std::to_string(count) + " files, backup off", medians, 1.25);
 }
