@@ -5,6 +5,11 @@
 #include <cerrno>
 
 namespace tondril {
+namespace {
+
+constexpr Failure unencodable{Failure::badName, EILSEQ}; // bytes the volume does not take
+
+} // namespace
 
 KeptReason keptReasonOf(std::string_view from, std::string_view to, Failure failure) {
     if (from == to) {
@@ -42,8 +47,8 @@ void runInFrame(RunHost& host, RunOutcome& outcome, const std::function<void()>&
                                                             : FileLines::readAgain);
 }
 
-void moveAll(RunEvents& events, FileSystem& fileSystem, std::size_t count,
-             const std::function<Move(std::size_t)>& moveAt, RunOutcome& outcome,
+void moveAll(RunEvents& events, FileSystem& fileSystem, const VolumeFacts& volume,
+             std::size_t count, const std::function<Move(std::size_t)>& moveAt, RunOutcome& outcome,
              const std::function<void(std::size_t, Failure)>& moved) {
     events.phaseBegun(outcome.kind == RunKind::undo   ? RunPhase::undo
                       : outcome.kind == RunKind::redo ? RunPhase::redo
@@ -54,7 +59,10 @@ void moveAll(RunEvents& events, FileSystem& fileSystem, std::size_t count,
         const Move move = moveAt(index);
         events.step(move.from, move.to);
         from.assign(move.from);
-        const Failure failure = fileSystem.move(from, move.to);
+        // exfat-fuse left a folder it could no longer list for an overlong form, and stopped
+        // for a lone surrogate.
+        const Failure failure =
+            takesBytes(volume.bytes, move.to) ? fileSystem.move(from, move.to) : unencodable;
         const KeptReason kept =
             failure == Failure::none ? KeptReason::none : keptReasonOf(move.from, move.to, failure);
         events.fileMoved(move.from, move.to, kept, failure);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/fs/file_system.hpp"
+#include "engine/fs/volume_facts.hpp"
 #include "engine/run/run_host.hpp"
 #include "engine/run/run_outcome.hpp"
 
@@ -28,9 +29,10 @@ void runInFrame(RunHost& host, RunOutcome& outcome, const std::function<void()>&
 
 // Makes count moves in order, moveAt(i) giving the i-th, each told as a step of the phase
 // of the outcome's kind. A failed move leaves its file under the name it has; the run goes
-// on and records it. moved, when given, hears of each move tried and how it went.
-void moveAll(RunEvents& events, FileSystem& fileSystem, std::size_t count,
-             const std::function<Move(std::size_t)>& moveAt, RunOutcome& outcome,
+// on and records it. A name in bytes the volume does not take is refused, EILSEQ, before the
+// volume sees it. moved, when given, hears of each move tried and how it went.
+void moveAll(RunEvents& events, FileSystem& fileSystem, const VolumeFacts& volume,
+             std::size_t count, const std::function<Move(std::size_t)>& moveAt, RunOutcome& outcome,
              const std::function<void(std::size_t, Failure)>& moved = nullptr);
 
 } // namespace tondril

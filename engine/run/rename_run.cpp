@@ -46,7 +46,7 @@ RunOutcome runRename(const RunRequest& request, RunHost& host, FileSystem& fileS
                 journalRenames(state, *work, volume, pattern, startNumber, names);
         }
         moveAll(
-            host, fileSystem, names.size(),
+            host, fileSystem, volume, names.size(),
             [&](std::size_t index) {
                 return Move{names[index],
                             nameOfLine(pattern, startNumber, index, names[index]).newName};

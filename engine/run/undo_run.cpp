@@ -89,7 +89,7 @@ RunOutcome runUndo(RunHost& host, FileSystem& fileSystem, const std::string& sta
         std::vector<JournalEntry> made;
         std::vector<std::size_t> stillOut = plan.refused;
         moveAll(
-            host, fileSystem, moves.size(),
+            host, fileSystem, volume, moves.size(),
             [&](std::size_t index) {
                 return Move{plan.from[index], moves[index].newName};
             },
