@@ -20,6 +20,7 @@ struct JournalFailure {
         foreign,    // the state folder is not ours, so it is never used
         unwritable, // the journal could not be made or written there
         nowhere,    // no folder is known to keep journals in
+        unknown,    // the work folder's path or identity cannot be read: no journal is its own
         damaged,    // the folder's journal does not add up: its run cannot be undone
         newer,      // the folder's journal is of a newer version, which this one cannot read
     };

@@ -52,6 +52,13 @@ RunOutcome runRename(const RunRequest& request, RunHost& host, FileSystem& fileS
                             nameOfLine(pattern, startNumber, index, names[index]).newName};
             },
             outcome);
+        // A folder whose path cannot be read (lazily unmounted, or below one its user cannot
+        // read) has no journal; once files moved there, they cannot be undone. One that has
+        // gone moved none.
+        if (!work && request.journal && outcome.moved > 0) {
+            outcome.journalFailure =
+                JournalFailure{JournalFailure::Reason::unknown, Failure::none, {}};
+        }
         outcome.backupFailure = record.take();
     });
     return outcome;

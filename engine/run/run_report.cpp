@@ -219,6 +219,9 @@ std::string journalFailureText(const JournalFailure& failure, RunKind kind,
     case JournalFailure::Reason::nowhere:
         return lead + "no folder is known to keep its journal in, since neither XDG_STATE_HOME "
                       "nor HOME is an absolute path.";
+    case JournalFailure::Reason::unknown:
+        return lead + "the path or the identity of this folder cannot be read, so no journal "
+                      "can be kept for it.";
     case JournalFailure::Reason::damaged:
         return "The journal of this folder's last run in " + std::string(shownFolder) +
                " is damaged, so that run cannot be undone or redone.";

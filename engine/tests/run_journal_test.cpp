@@ -3,6 +3,7 @@
 #include "engine/journal/state_folder.hpp"
 #include "engine/run/run_report.hpp"
 #include "engine/run/undo_run.hpp"
+#include "engine/tests/support/as_user.hpp"
 #include "engine/tests/support/folder_snapshot.hpp"
 #include "engine/tests/support/journalling_host.hpp"
 #include "engine/tests/support/mounts.hpp"
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -570,6 +572,76 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableState{"a_link", "mkdir \"$S\" && ln -s ../elsewhere \"$T\"", false,
                       JournalFailure::Reason::foreign, Failure::accessDenied}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A run in a folder whose path cannot be read still renames, and says that it cannot be
+// undone: a volume lazily unmounted while the run's folder is on it, and a folder deeper
+// than the kernel's paths reach, below one its user may pass but not read.
+enum class UnknownWay { lazilyUnmounted, belowAnUnreadableFolder };
+
+class UnknownWorkFolderAsRoot : public ::testing::TestWithParam<UnknownWay>,
+                                protected test::RunFixture {};
+
+TEST_P(UnknownWorkFolderAsRoot, RunStillRenamesAndSaysItCannotBeUndone) {
+    if (const std::string reason = test::enterPrivateMounts(); !reason.empty()) {
+        GTEST_SKIP() << reason;
+    }
+    constexpr uid_t nobody = 65534;
+    const bool asNobody = GetParam() == UnknownWay::belowAnUnreadableFolder;
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+    std::filesystem::create_directory("state");
+    ASSERT_EQ(::chown("state", asNobody ? nobody : 0, asNobody ? nobody : 0), 0);
+    host.stateFolder = (folder.path() / "state").string();
+    std::filesystem::create_directory("top");
+    ASSERT_EQ(::chmod("top", 0711), 0);
+    std::filesystem::create_directory("top/work");
+    ASSERT_EQ(::chown("top/work", nobody, nobody), 0);
+    // Deeper than the file system's own removal goes.
+    const struct Removed {
+        std::string top;
+        ~Removed() {
+            (void)test::shell("umount -l '" + top + "/work' 2>/dev/null; rm -rf '" + top + "'");
+        }
+    } removed{(folder.path() / "top").string()};
+    const test::InFolder inWork("top/work");
+    std::optional<test::AsUser> user;
+    if (asNobody) {
+        user.emplace(nobody);
+        const std::string name(200, 'd');
+        for (int depth = 0; depth < 24; ++depth) {
+            ASSERT_EQ(::mkdir(name.c_str(), 0700), 0);
+            ASSERT_EQ(::chdir(name.c_str()), 0);
+        }
+    } else {
+        ASSERT_TRUE(test::shell("mount -t tmpfs none '" + removed.top + "/work'"));
+        std::filesystem::current_path(removed.top + "/work");
+    }
+    test::createFiles({"a.txt", "b.txt"});
+    if (!asNobody) {
+        ASSERT_TRUE(test::shell("umount -l '" + removed.top + "/work'"));
+    }
+    ASSERT_FALSE(posix.currentFolder()) << "the folder's path could still be read";
+    host.selectAll({"a.txt", "b.txt"});
+    RunRequest request = host.request();
+    request.journal = true; // as the window and the command line ask
+    const RunOutcome outcome = runRename(request, host, posix, test::germanClock, {14, 5, 9});
+    EXPECT_EQ(outcome.moved, 2u);
+    EXPECT_TRUE(test::exists("1-a.txt") && test::exists("2-b.txt"));
+    ASSERT_TRUE(outcome.journalFailure);
+    EXPECT_EQ(journalFailureText(*outcome.journalFailure, RunKind::rename),
+              "This run cannot be undone: the path or the identity of this folder cannot be "
+              "read, so no journal can be kept for it.");
+    user.reset();
+    EXPECT_EQ(entriesIn(host.stateFolder), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, UnknownWorkFolderAsRoot,
+                         ::testing::Values(UnknownWay::lazilyUnmounted,
+                                           UnknownWay::belowAnUnreadableFolder),
+                         [](const auto& info) {
+                             return info.param == UnknownWay::lazilyUnmounted
+                                        ? "lazilyUnmounted"
+                                        : "belowAnUnreadableFolder";
+                         });
 
 } // namespace
 } // namespace tondril
