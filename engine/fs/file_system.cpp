@@ -35,4 +35,12 @@ std::string respellName(std::string_view oneName, std::string_view otherName) {
     return name.data();
 }
 
+std::optional<WorkFolder> currentFolderInItsVolume(FileSystem& fileSystem) {
+    std::optional<WorkFolder> folder = fileSystem.currentFolder();
+    if (folder) {
+        folder = inItsVolume(std::move(*folder), fileSystem.volumeFactsOf("."));
+    }
+    return folder;
+}
+
 } // namespace tondril

@@ -211,6 +211,9 @@ inline constexpr std::chrono::seconds volumeAnswerLimit{3};
 [[nodiscard]] Failure answerOf(FileSystem& fileSystem, const std::string& folder);
 // Enters a folder once its volume has answered in time.
 [[nodiscard]] Failure enterAnswering(FileSystem& fileSystem, const std::string& folder);
+// The current folder with its place in its volume (see WorkFolder::volume); none when it
+// cannot be asked.
+[[nodiscard]] std::optional<WorkFolder> currentFolderInItsVolume(FileSystem& fileSystem);
 
 // The hidden name a file has for a moment while it is given a new spelling of its name:
 // made of the two names alone, the same either way round, so that the undo of the move (or

@@ -19,12 +19,38 @@ std::string textOf(const char* field) {
     return field == nullptr ? std::string() : std::string(field);
 }
 
+// Whether a path lies in a folder or is it.
+bool isUnder(std::string_view path, std::string_view folder) {
+    return folder == "/" || path == folder ||
+           (path.starts_with(folder) && path.size() > folder.size() && path[folder.size()] == '/');
+}
+
 } // namespace
 
 Mount MountTable::lastOf(std::uint64_t device) const {
     const auto last = std::find_if(mounts.rbegin(), mounts.rend(),
                                    [device](const Mount& mount) { return mount.device == device; });
     return last != mounts.rend() ? *last : Mount{};
+}
+
+Mount MountTable::holding(std::uint64_t device, std::string_view path) const {
+    const Mount* found = nullptr;
+    for (auto mount = mounts.rbegin(); mount != mounts.rend(); ++mount) {
+        if (mount->device == device && !path.empty() && isUnder(path, mount->target) &&
+            (found == nullptr || mount->target.size() > found->target.size())) {
+            found = &*mount;
+        }
+    }
+    return found != nullptr ? *found : lastOf(device);
+}
+
+std::string pathInVolume(const Mount& mount, std::string_view path) {
+    if (mount.target.empty() || path.empty() || !isUnder(path, mount.target)) {
+        return {};
+    }
+    std::string inVolume = mount.root == "/" ? std::string() : mount.root;
+    inVolume.append(mount.target == "/" ? path : path.substr(mount.target.size()));
+    return inVolume.empty() ? "/" : inVolume;
 }
 
 MountTable mountsOfTable(std::string_view text) {
@@ -44,11 +70,11 @@ MountTable mountsOfTable(std::string_view text) {
     libmnt_fs* mount = nullptr;
     while (mnt_table_next_fs(table.get(), next.get(), &mount) == 0) {
         libmnt_fs* over = nullptr;
-        read.mounts.push_back({static_cast<std::uint64_t>(mnt_fs_get_devno(mount)),
-                               textOf(mnt_fs_get_source(mount)), textOf(mnt_fs_get_target(mount)),
-                               textOf(mnt_fs_get_fstype(mount)), mnt_fs_is_pseudofs(mount) != 0,
-                               mnt_fs_is_netfs(mount) != 0,
-                               mnt_table_over_fs(table.get(), mount, &over) == 0});
+        read.mounts.push_back(
+            {static_cast<std::uint64_t>(mnt_fs_get_devno(mount)), textOf(mnt_fs_get_source(mount)),
+             textOf(mnt_fs_get_target(mount)), textOf(mnt_fs_get_fstype(mount)),
+             mnt_fs_is_pseudofs(mount) != 0, mnt_fs_is_netfs(mount) != 0,
+             mnt_table_over_fs(table.get(), mount, &over) == 0, textOf(mnt_fs_get_root(mount))});
     }
     return read;
 }

@@ -202,6 +202,18 @@ std::string_view withoutTrailingDots(std::string_view name) {
     return name;
 }
 
+// The folder's path as the kernel spells it, from its root; empty where it has none.
+std::string absolutePath(const std::string& folder) {
+    if (folder.starts_with('/')) {
+        return folder;
+    }
+    const std::string current = posix::currentFolderPath();
+    if (!current.starts_with('/')) {
+        return {};
+    }
+    return folder == "." ? current : current + "/" + folder;
+}
+
 // What libblkid reads of the file system on a device or in an image: its kind ("vfat",
 // "exfat", "ntfs") and its UUID or serial. Only a block device or a regular file is
 // read, never a FIFO; where the device may not be opened (not root), the system's cache
@@ -262,7 +274,8 @@ VolumeFacts posix::volumeFactsOf(const std::string& folder, const MountTable& mo
     if (::statfs(folder.c_str(), &volume) != 0 || ::stat(folder.c_str(), &status) != 0) {
         return {};
     }
-    const Mount mount = mounts.lastOf(status.st_dev);
+    const std::string path = absolutePath(folder);
+    const Mount mount = mounts.holding(status.st_dev, path);
     const Superblock superblock = superblockOf(mount.source);
     VolumeFacts facts;
     if (volume.f_type != FUSE_SUPER_MAGIC) {
@@ -302,6 +315,7 @@ VolumeFacts posix::volumeFactsOf(const std::string& folder, const MountTable& mo
         // Other FUSE volumes number the files they are asked for anew at each mount.
         facts.stableInodes = format == Format::ntfs;
     }
+    facts.folderInVolume = pathInVolume(mount, path);
     if (!superblock.uuid.empty()) {
         facts.identity = "uuid:" + superblock.type + ":" + superblock.uuid;
     } else if (const std::string fsid = stableFsid(volume); !fsid.empty()) {

@@ -38,6 +38,10 @@ struct VolumeFacts {
     // The steps, in nanoseconds, in which it keeps a file's times: two seconds on FAT, ten
     // milliseconds on exFAT, 100 ns on NTFS.
     std::uint64_t timeGranularity = 1;
+    // The folder's path inside its volume, from the volume's own root ("/" for the root):
+    // the same wherever the volume is mounted. The mount table gives the mount's place and
+    // the part of the volume mounted there. Empty where that is not known.
+    std::string folderInVolume;
 
     // Whether two spellings of a name can be one name here.
     [[nodiscard]] bool foldsCase() const { return folding != CaseFolding::none; }

@@ -1,6 +1,8 @@
 #include "engine/fs/posix_probes.hpp"
 
+#include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
@@ -28,3 +30,27 @@ std::optional<WorkFolder> currentFolder() {
 }
 
 } // namespace tondril::posix
+
+namespace tondril {
+
+WorkFolder inItsVolume(WorkFolder folder, const VolumeFacts& facts) {
+    folder.volume.clear();
+    folder.inVolume.clear();
+    if (facts.identity.empty()) {
+        return folder;
+    }
+    if (facts.stableInodes) {
+        std::array<char, 32> inode{};
+        std::snprintf(inode.data(), inode.size(), "inode:%llx",
+                      static_cast<unsigned long long>(folder.identity.inode));
+        folder.inVolume = inode.data();
+    } else if (!facts.folderInVolume.empty()) {
+        folder.inVolume = "path:" + facts.folderInVolume;
+    } else {
+        return folder;
+    }
+    folder.volume = facts.identity;
+    return folder;
+}
+
+} // namespace tondril
