@@ -38,10 +38,10 @@ void EditMenu::updateForCurrentFolder() {
         redo_->setEnabled(false);
         return;
     }
-    const std::optional<WorkFolder> folder = fileSystem_.currentFolder();
-    const std::optional<JournalKind> kind =
-        folder && !stateFolder_.empty() ? journalKind(fileSystem_, stateFolder_, folder->identity)
-                                        : std::nullopt;
+    const std::optional<WorkFolder> folder = currentFolderInItsVolume(fileSystem_);
+    const std::optional<JournalKind> kind = folder && !stateFolder_.empty()
+                                                ? journalKind(fileSystem_, stateFolder_, *folder)
+                                                : std::nullopt;
     undo_->setEnabled(kind == JournalKind::rename);
     redo_->setEnabled(kind == JournalKind::undo);
 }

@@ -14,17 +14,21 @@ constexpr std::string_view lockEnd = ".lock";
 // The forms a journal has had, each read: 1 the names and identities alone; 2 the
 // folder's birth time; 3 the time the journal was begun, the kind of each file and what an
 // undo gave back; 4 each file's stamp where the volume keeps no birth times; 5 the
-// journal's own length at its end, so that a damaged file is told by its size at once.
-constexpr std::uint8_t formatVersion = 5;
+// journal's own length at its end, so that a damaged file is told by its size at once; 6
+// the folder as its volume knows it, and each file's birth time and generation.
+constexpr std::uint8_t formatVersion = 6;
 constexpr std::size_t headerSize = magic.size() + 2; // the magic, the version, the kind
 constexpr std::size_t longestPath = 1 << 16;
 // Longer than any name a volume takes: a longer text is a damaged journal, never a name.
 constexpr std::uint64_t longestName = 1 << 12;
+// Longer than any identity of a volume.
+constexpr std::size_t longestVolume = 1 << 10;
 constexpr std::size_t bufferSize = std::size_t{1} << 20;
 
 // The flags byte of an entry.
 constexpr unsigned linkFlag = 1;
 constexpr unsigned givenBackFlag = 2;
+constexpr unsigned generationFlag = 4; // the volume keeps generations: the file's is recorded
 
 // FNV-1a: enough to tell a damaged journal from a whole one.
 constexpr std::uint64_t emptySum = 14695981039346656037ull;
@@ -59,16 +63,20 @@ void putHeader(std::string& out, const RunJournal& journal) {
     putIdentity(out, journal.folderIdentity);
     putNumber(out, journal.folderBorn, 8);
     putNumber(out, journal.madeAt, 8);
+    putText(out, journal.volume);
+    putText(out, journal.inVolume);
 }
 
 void putEntry(std::string& out, std::string_view oldName, std::string_view newName,
-              FileIdentity file, FileStamp stamp, unsigned flags) {
+              const FileMarks& file, unsigned flags) {
     putText(out, oldName);
     putText(out, newName);
-    putIdentity(out, file);
-    putNumber(out, stamp.size, 8);
-    putNumber(out, stamp.modified, 8);
-    out.push_back(static_cast<char>(flags));
+    putIdentity(out, file.identity);
+    putNumber(out, file.stamp.size, 8);
+    putNumber(out, file.stamp.modified, 8);
+    out.push_back(static_cast<char>(flags | (file.hasGeneration ? generationFlag : 0)));
+    putNumber(out, file.born, 8);
+    putNumber(out, file.generation, 4);
 }
 
 // The count of entries, from form 5 on the journal's length, and the check sum.
@@ -78,7 +86,7 @@ std::size_t trailerSize(std::uint8_t version) {
 
 // The bytes an entry of a form takes beside its two names.
 std::uint64_t entryFixedSize(std::uint8_t version) {
-    return 4 + 4 + 16 + (version >= 4 ? 16 : 0) + (version >= 3 ? 1 : 0);
+    return 4 + 4 + 16 + (version >= 4 ? 16 : 0) + (version >= 3 ? 1 : 0) + (version >= 6 ? 12 : 0);
 }
 
 // Reads what putNumber and putText wrote; any read past the end fails the whole reading.
@@ -143,6 +151,10 @@ std::optional<RunJournal> readHeader(Reader& reader, std::uint8_t& version) {
     journal.folderIdentity = reader.identity();
     journal.folderBorn = version >= 2 ? reader.number(8) : 0;
     journal.madeAt = version >= 3 ? reader.number(8) : 0;
+    if (version >= 6) {
+        journal.volume = reader.text(longestVolume);
+        journal.inVolume = reader.text();
+    }
     return reader.failed() ? std::nullopt : std::optional<RunJournal>(std::move(journal));
 }
 
@@ -160,6 +172,11 @@ JournalDecoder::JournalDecoder(std::uint64_t size, std::string_view head, std::s
         return;
     }
     if (!header || version_ == 0) {
+        // A header cut short still tells what its journal was for.
+        const auto kind = static_cast<std::uint8_t>(head[magic.size() + 1]);
+        if (kind == static_cast<std::uint8_t>(JournalKind::undo)) {
+            journal_.kind = JournalKind::undo;
+        }
         return;
     }
     journal_ = std::move(*header);
@@ -219,6 +236,11 @@ void JournalDecoder::takeEntries() {
             entry.stamp.modified = reader.number(8);
         }
         const unsigned flags = version_ >= 3 ? static_cast<unsigned>(reader.number(1)) : 0;
+        if (version_ >= 6) {
+            entry.born = reader.number(8);
+            entry.generation = static_cast<std::uint32_t>(reader.number(4));
+            entry.hasGeneration = (flags & generationFlag) != 0;
+        }
         if (reader.failed()) {
             // Cut at the piece's end: the rest comes with the next.
             if (reader.damaged()) {
@@ -263,26 +285,48 @@ std::size_t largestTrailer() {
 }
 
 std::size_t largestJournalHeader() {
-    return headerSize + 4 + longestPath + std::size_t{4} * 8;
+    return headerSize + 4 + longestPath + std::size_t{4} * 8 + 4 + longestVolume + 4 + longestPath;
 }
 
 namespace {
 
-std::string folderFileName(FileIdentity folder, std::string_view end) {
+std::string folderFileName(const WorkFolder& folder, std::string_view end) {
     std::array<char, 48> name{};
-    std::snprintf(name.data(), name.size(), "%llx-%llx",
-                  static_cast<unsigned long long>(folder.device),
-                  static_cast<unsigned long long>(folder.inode));
+    if (folder.volume.empty()) {
+        std::snprintf(name.data(), name.size(), "%llx-%llx",
+                      static_cast<unsigned long long>(folder.identity.device),
+                      static_cast<unsigned long long>(folder.identity.inode));
+    } else {
+        const std::uint64_t place = checkSum(folder.inVolume, checkSum(folder.volume + '\0'));
+        std::snprintf(name.data(), name.size(), "v%016llx", static_cast<unsigned long long>(place));
+    }
     return std::string(name.data()).append(end);
 }
 
 } // namespace
 
-std::string journalName(FileIdentity folder) {
+WorkFolder folderOf(const RunJournal& journal) {
+    return {journal.folder, journal.folderIdentity, journal.folderBorn, journal.volume,
+            journal.inVolume};
+}
+
+FileMarks recordedMarks(const JournalEntry& entry) {
+    FileMarks marks;
+    marks.identity = entry.file;
+    marks.link = entry.link;
+    marks.regular = !entry.link;
+    marks.born = entry.born;
+    marks.stamp = entry.stamp;
+    marks.generation = entry.generation;
+    marks.hasGeneration = entry.hasGeneration;
+    return marks;
+}
+
+std::string journalName(const WorkFolder& folder) {
     return folderFileName(folder, journalEnd);
 }
 
-std::string lockName(FileIdentity folder) {
+std::string lockName(const WorkFolder& folder) {
     return folderFileName(folder, lockEnd);
 }
 
@@ -300,10 +344,10 @@ JournalEncoder::JournalEncoder(const RunJournal& header, Sink sink)
     putHeader(buffer_, header);
 }
 
-void JournalEncoder::add(std::string_view oldName, std::string_view newName, FileIdentity file,
-                         bool link, FileStamp stamp, bool givenBack) {
-    putEntry(buffer_, oldName, newName, file, stamp,
-             (link ? linkFlag : 0) | (givenBack ? givenBackFlag : 0));
+void JournalEncoder::add(std::string_view oldName, std::string_view newName, const FileMarks& file,
+                         bool givenBack) {
+    putEntry(buffer_, oldName, newName, file,
+             (file.link ? linkFlag : 0) | (givenBack ? givenBackFlag : 0));
     ++count_;
     if (buffer_.size() >= bufferSize) {
         flush();

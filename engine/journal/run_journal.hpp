@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/fs/file_identity.hpp"
+#include "engine/fs/work_folder.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,11 @@ struct JournalEntry {
     bool link = false; // the run renamed a symbolic link, not a regular file
     // The file's stamp before the run, on a volume that keeps no birth times; else none.
     FileStamp stamp;
+    // As FileMarks: what else the volume kept of the file before the run, where the run
+    // read it (0 and no generation where it did not).
+    std::uint64_t born = 0;
+    std::uint32_t generation = 0;
+    bool hasGeneration = false;
 
     friend bool operator==(const JournalEntry&, const JournalEntry&) = default;
 };
@@ -41,6 +47,9 @@ struct RunJournal {
     // The moves an earlier undo of this journal made, while the entries are the files it
     // could not give back: once those are back too, the undo can be undone as a whole.
     std::vector<JournalEntry> givenBack;
+    // As WorkFolder::volume and inVolume: the folder as its volume knows it.
+    std::string volume{};
+    std::string inVolume{};
 
     friend bool operator==(const RunJournal&, const RunJournal&) = default;
 };
@@ -104,11 +113,19 @@ private:
 [[nodiscard]] std::size_t largestJournalHeader();
 [[nodiscard]] std::size_t largestTrailer();
 
+// The folder a journal was written for, as its header records it.
+[[nodiscard]] WorkFolder folderOf(const RunJournal& journal);
+// What an entry recorded of its file, as the volume's marks of it.
+[[nodiscard]] FileMarks recordedMarks(const JournalEntry& entry);
+
 // The names of the state folder's files. Those that belong to one folder are named after
-// the folder's identity, so that they stay the folder's when it is renamed or reached by
-// another path: its identity in hex, then ".journal" or ".lock".
-[[nodiscard]] std::string journalName(FileIdentity folder);
-[[nodiscard]] std::string lockName(FileIdentity folder);
+// the folder as its volume knows it, so that they stay the folder's when the volume is
+// mounted again from another device, and when the folder is reached by another path: "v"
+// and a hash of the volume's identity and the folder's place in it; where the volume has
+// no identity, the folder's device and inode in hex, as every journal was named before
+// volumes were known. Then ".journal" or ".lock".
+[[nodiscard]] std::string journalName(const WorkFolder& folder);
+[[nodiscard]] std::string lockName(const WorkFolder& folder);
 [[nodiscard]] bool isJournalName(std::string_view name);
 // The temporary name a journal is written under before it takes its own.
 [[nodiscard]] bool isJournalTemporaryName(std::string_view name);
@@ -122,8 +139,8 @@ public:
 
     JournalEncoder(const RunJournal& header, Sink sink);
 
-    void add(std::string_view oldName, std::string_view newName, FileIdentity file, bool link,
-             FileStamp stamp, bool givenBack = false);
+    void add(std::string_view oldName, std::string_view newName, const FileMarks& file,
+             bool givenBack = false);
     void finish();
 
 private:

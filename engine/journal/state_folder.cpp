@@ -19,6 +19,12 @@ struct Aged {
     std::time_t modified = 0;
 };
 
+// The name the folder's journal had before journals knew their volume, and has still where
+// the volume has no identity.
+std::string deviceJournalName(const WorkFolder& folder) {
+    return journalName(WorkFolder{folder.path, folder.identity, folder.born, {}, {}});
+}
+
 } // namespace
 
 StateFolder::StateFolder(FileSystem& fileSystem, std::string path, bool make)
@@ -39,7 +45,7 @@ StateFolder::StateFolder(FileSystem& fileSystem, std::string path, bool make)
 StateFolder StateFolder::forRun(FileSystem& fileSystem, const std::string& path,
                                 const WorkFolder& work, std::time_t now) {
     StateFolder state(fileSystem, path);
-    state.lock(work.identity);
+    state.lock(work);
     if (state.usable()) {
         tidy(state, work, now);
     }
@@ -56,7 +62,7 @@ JournalFailure StateFolder::unreadable(JournalState journal) const {
             Failure::none, path_};
 }
 
-void StateFolder::lock(FileIdentity work) {
+void StateFolder::lock(const WorkFolder& work) {
     if (folder_.isOpen()) {
         LockResult locked = fileSystem_->lockIn(folder_, lockName(work));
         if (locked.busy || locked.failure == Failure::none) {
@@ -81,7 +87,7 @@ void tidy(const StateFolder& state, const WorkFolder& work, std::time_t now,
           const TidyRules& rules) {
     FileSystem& fileSystem = state.fileSystem();
     const ListResult listed = fileSystem.listFolder(state.path());
-    const std::string ownJournal = journalName(work.identity);
+    const std::string ownJournal = journalName(work);
     std::vector<Aged> journals;
     for (std::size_t index = 0; index < listed.names.size(); ++index) {
         const std::string name(listed.names[index]);
@@ -113,20 +119,25 @@ void tidy(const StateFolder& state, const WorkFolder& work, std::time_t now,
 }
 
 JournalWriter::JournalWriter(const StateFolder& state, const RunJournal& header)
-    : file_(std::make_unique<AtomicFile>(state.fileSystem(), state.folder(),
-                                         journalName(header.folderIdentity))),
+    : state_(state), folder_(folderOf(header)),
+      file_(std::make_unique<AtomicFile>(state.fileSystem(), state.folder(), journalName(folder_))),
       encoder_(header, [file = file_.get()](std::string_view bytes) { file->append(bytes); }) {}
 
 JournalWriter::~JournalWriter() = default;
 
-void JournalWriter::add(std::string_view oldName, std::string_view newName, FileIdentity file,
-                        bool link, FileStamp stamp, bool givenBack) {
-    encoder_.add(oldName, newName, file, link, stamp, givenBack);
+void JournalWriter::add(std::string_view oldName, std::string_view newName, const FileMarks& file,
+                        bool givenBack) {
+    encoder_.add(oldName, newName, file, givenBack);
 }
 
 Failure JournalWriter::finish() {
     encoder_.finish();
-    return file_->commit();
+    const Failure failure = file_->commit();
+    // The journal of a run before volumes were known no longer stands for the last run.
+    if (failure == Failure::none && !folder_.volume.empty()) {
+        (void)state_.fileSystem().removeIn(state_.folder(), deviceJournalName(folder_));
+    }
+    return failure;
 }
 
 Failure saveJournal(const StateFolder& state, const RunJournal& journal) {
@@ -135,10 +146,10 @@ Failure saveJournal(const StateFolder& state, const RunJournal& journal) {
     }
     JournalWriter writer(state, journal);
     for (const JournalEntry& entry : journal.entries) {
-        writer.add(entry.oldName, entry.newName, entry.file, entry.link, entry.stamp);
+        writer.add(entry.oldName, entry.newName, recordedMarks(entry));
     }
     for (const JournalEntry& entry : journal.givenBack) {
-        writer.add(entry.oldName, entry.newName, entry.file, entry.link, entry.stamp, true);
+        writer.add(entry.oldName, entry.newName, recordedMarks(entry), true);
     }
     return writer.finish();
 }
@@ -147,12 +158,21 @@ namespace {
 
 // The journal's file opened, and its decoder given its first and last bytes.
 struct OpenedJournal {
+    std::string name;
     SourceResult file;
     std::optional<JournalDecoder> decoder;
 };
 
-OpenedJournal openJournal(FileSystem& fileSystem, const FileHandle& folder, FileIdentity work) {
-    OpenedJournal opened{fileSystem.openFileIn(folder, journalName(work)), std::nullopt};
+// The folder's journal, or where there is none under its name, one named after its device
+// and inode by an older version.
+OpenedJournal openJournal(FileSystem& fileSystem, const FileHandle& folder,
+                          const WorkFolder& work) {
+    OpenedJournal opened{journalName(work), {}, std::nullopt};
+    opened.file = fileSystem.openFileIn(folder, opened.name);
+    if (opened.file.failure != Failure::none && !work.volume.empty()) {
+        opened.name = deviceJournalName(work);
+        opened.file = fileSystem.openFileIn(folder, opened.name);
+    }
     if (opened.file.failure != Failure::none) {
         return opened;
     }
@@ -168,9 +188,12 @@ OpenedJournal openJournal(FileSystem& fileSystem, const FileHandle& folder, File
 
 } // namespace
 
-void removeJournal(const StateFolder& state, FileIdentity folder) {
+void removeJournal(const StateFolder& state, const WorkFolder& folder) {
     if (state.usable()) {
         (void)state.fileSystem().removeIn(state.folder(), journalName(folder));
+        if (!folder.volume.empty()) {
+            (void)state.fileSystem().removeIn(state.folder(), deviceJournalName(folder));
+        }
     }
 }
 
@@ -179,7 +202,7 @@ JournalReading loadJournal(const StateFolder& state, const WorkFolder& folder) {
         return {};
     }
     FileSystem& fileSystem = state.fileSystem();
-    OpenedJournal opened = openJournal(fileSystem, state.folder(), folder.identity);
+    OpenedJournal opened = openJournal(fileSystem, state.folder(), folder);
     if (!opened.decoder) {
         return {};
     }
@@ -199,23 +222,31 @@ JournalReading loadJournal(const StateFolder& state, const WorkFolder& folder) {
     if (reading.state != JournalState::whole) {
         return reading;
     }
-    const RunJournal& journal = reading.journal;
+    RunJournal& journal = reading.journal;
     const bool bornElsewhen =
         journal.folderBorn != 0 && folder.born != 0 && journal.folderBorn != folder.born;
-    if (journal.folderIdentity != folder.identity || bornElsewhen) {
+    // Never the device's number alone where the journal knows its volume: another card in
+    // the same slot has its own.
+    const bool sameFolder = journal.volume.empty() ? journal.folderIdentity == folder.identity
+                                                   : journal.volume == folder.volume &&
+                                                         journal.inVolume == folder.inVolume;
+    if (!sameFolder || bornElsewhen) {
         return {};
     }
     // The oldest forms kept no time of their own: the journal was written before the run's
     // first move, so no file of the run was made after the second of its last change.
-    if (reading.journal.madeAt == 0) {
-        const AgeResult age = fileSystem.modifiedIn(state.folder(), journalName(folder.identity));
-        reading.journal.madeAt = (static_cast<std::uint64_t>(age.modified) + 1) * 1'000'000'000u;
+    if (journal.madeAt == 0) {
+        const AgeResult age = fileSystem.modifiedIn(state.folder(), opened.name);
+        journal.madeAt = (static_cast<std::uint64_t>(age.modified) + 1) * 1'000'000'000u;
     }
+    journal.folderIdentity = folder.identity;
+    journal.volume = folder.volume;
+    journal.inVolume = folder.inVolume;
     return reading;
 }
 
 std::optional<JournalKind> journalKind(FileSystem& fileSystem, const std::string& stateFolder,
-                                       FileIdentity folder) {
+                                       const WorkFolder& folder) {
     const StateFolder state(fileSystem, stateFolder, false);
     if (!state.usable()) {
         return std::nullopt;

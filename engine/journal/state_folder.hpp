@@ -63,7 +63,7 @@ public:
     [[nodiscard]] const std::string& path() const { return path_; }
 
 private:
-    void lock(FileIdentity work);
+    void lock(const WorkFolder& work);
     void takeLock(LockResult locked);
 
     FileSystem* fileSystem_;
@@ -99,11 +99,13 @@ public:
     JournalWriter(const JournalWriter&) = delete;
     JournalWriter& operator=(const JournalWriter&) = delete;
 
-    void add(std::string_view oldName, std::string_view newName, FileIdentity file, bool link,
-             FileStamp stamp, bool givenBack = false);
+    void add(std::string_view oldName, std::string_view newName, const FileMarks& file,
+             bool givenBack = false);
     [[nodiscard]] Failure finish();
 
 private:
+    const StateFolder& state_;
+    WorkFolder folder_;
     std::unique_ptr<AtomicFile> file_;
     JournalEncoder encoder_;
 };
@@ -112,14 +114,18 @@ private:
 [[nodiscard]] Failure saveJournal(const StateFolder& state, const RunJournal& journal);
 // Removes the folder's journal: once a run that could not write its own moves files, the
 // older one no longer stands for the last run.
-void removeJournal(const StateFolder& state, FileIdentity folder);
+void removeJournal(const StateFolder& state, const WorkFolder& folder);
 // The folder's journal, read in pieces: none when there is none or it is another folder's
-// (one made anew under the number of a removed one).
+// (one made anew under the number of a removed one). A journal that knows its volume is
+// the folder's when it names the folder as the volume knows it, whatever the device; one
+// that does not (written where the volume has no identity, or before volumes were known)
+// when it names the folder's device and inode. The journal found names the folder as it
+// stands now.
 [[nodiscard]] JournalReading loadJournal(const StateFolder& state, const WorkFolder& folder);
 // What the folder's journal offers, from its first and last bytes alone, and makes
 // nothing: cheap enough for every change of folder. A damaged journal offers an undo too,
 // which then tells that it is damaged.
 [[nodiscard]] std::optional<JournalKind>
-journalKind(FileSystem& fileSystem, const std::string& stateFolder, FileIdentity folder);
+journalKind(FileSystem& fileSystem, const std::string& stateFolder, const WorkFolder& folder);
 
 } // namespace tondril

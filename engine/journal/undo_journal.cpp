@@ -31,7 +31,8 @@ bool RunFiles::isRunsFile(const JournalEntry& entry) const {
 RunJournal journalAfterUndo(const RunJournal& undone, const std::vector<JournalEntry>& made,
                             std::vector<JournalEntry> stillOut, std::uint64_t startedAt) {
     RunJournal after{undone.kind,       undone.folder, undone.folderIdentity, {},
-                     undone.folderBorn, undone.madeAt, undone.givenBack};
+                     undone.folderBorn, undone.madeAt, undone.givenBack,      undone.volume,
+                     undone.inVolume};
     after.givenBack.insert(after.givenBack.end(), made.begin(), made.end());
     if (stillOut.empty()) {
         after.kind = undone.kind == JournalKind::rename ? JournalKind::undo : JournalKind::rename;

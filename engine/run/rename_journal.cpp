@@ -41,11 +41,23 @@ std::vector<std::uint32_t> namesMetTwice(const PreparedPattern& pattern, std::in
     return twice;
 }
 
-// Where the volume keeps no birth times, the stamp tells the run's file from one made anew
-// under its name later; none when the name stands for another file by the step's turn.
-FileStamp stampOf(FileSystem& fileSystem, std::string_view name, FileIdentity file) {
-    const std::optional<FileMarks> marks = fileSystem.marksOf(std::string(name));
-    return marks && marks->identity == file ? marks->stamp : FileStamp{};
+// What the journal records of a file. Where the volume keeps birth times, the file's
+// identity and kind from the folder's one read: one made anew under its name later was born
+// after the journal. Elsewhere its marks too (its stamp, and its generation where the volume
+// keeps one), unless the name stands for another file by the step's turn.
+FileMarks recordOf(FileSystem& fileSystem, const WorkFolder& work, std::string_view name,
+                   FileIdentity file, bool link) {
+    FileMarks record;
+    record.identity = file;
+    record.link = link;
+    record.regular = !link;
+    if (work.born == 0) {
+        const std::optional<FileMarks> marks = fileSystem.marksOf(std::string(name));
+        if (marks && marks->identity == file) {
+            record = *marks;
+        }
+    }
+    return record;
 }
 
 } // namespace
@@ -59,8 +71,9 @@ std::optional<JournalFailure> journalRenames(const StateFolder& state, const Wor
         return state.failure();
     }
     FileSystem& fileSystem = state.fileSystem();
-    const RunJournal header{JournalKind::rename,       work.path, work.identity, {}, work.born,
-                            fileSystem.fileClockNow(), {}};
+    const RunJournal header{
+        JournalKind::rename,       work.path, work.identity, {},           work.born,
+        fileSystem.fileClockNow(), {},        work.volume,   work.inVolume};
     const std::vector<std::uint32_t> metTwice = namesMetTwice(pattern, startNumber, names);
     // One read of the folder answers for the names of the run as they are before it.
     const NameSnapshot onDisk = fileSystem.snapshotOfCurrentFolder(names.size());
@@ -104,15 +117,15 @@ std::optional<JournalFailure> journalRenames(const StateFolder& state, const Wor
             if (!journal) {
                 journal.emplace(state, header);
             }
-            journal->add(oldName, result.newName, *step.file, link,
-                         work.born == 0 ? stampOf(fileSystem, oldName, *step.file) : FileStamp{});
+            journal->add(oldName, result.newName,
+                         recordOf(fileSystem, work, oldName, *step.file, link));
         }
     }
     if (!journal) {
         return std::nullopt;
     }
     if (const Failure failure = journal->finish(); failure != Failure::none) {
-        removeJournal(state, work.identity);
+        removeJournal(state, work);
         return state.unwritable(failure);
     }
     return std::nullopt;

@@ -23,8 +23,11 @@ RunOutcome runRename(const RunRequest& request, RunHost& host, FileSystem& fileS
     const std::string& statePath = request.stateFolder;
     FailureRecord record;
     runInFrame(host, outcome, [&] {
-        const std::optional<WorkFolder> work = fileSystem.currentFolder();
         const VolumeFacts volume = fileSystem.volumeFactsOf(".");
+        std::optional<WorkFolder> work = fileSystem.currentFolder();
+        if (work) {
+            work = inItsVolume(std::move(*work), volume);
+        }
         // Held until the run ends: a second run in the folder is refused meanwhile.
         const StateFolder state =
             work ? StateFolder::forRun(fileSystem, statePath, *work) : StateFolder(fileSystem, {});

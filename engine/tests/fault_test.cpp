@@ -515,7 +515,7 @@ TEST_P(UndoFaultsAsRoot, FilesMadeAnewUnderTheRunsNumbersAreLeftAndNamed) {
     host.selectAll({"a.txt", "b.txt", "c.txt"});
     (void)runRename(host.request(), host, posix, test::germanClock, {14, 5, 9});
     const StateFolder state(posix, host.stateFolder);
-    const JournalReading reading = loadJournal(state, *PosixFileSystem().currentFolder());
+    const JournalReading reading = loadJournal(state, *currentFolderInItsVolume(posix));
     ASSERT_EQ(reading.state, JournalState::whole);
     const RunJournal* const journal = &reading.journal;
     ASSERT_EQ(journal->entries.size(), 3u);

@@ -32,13 +32,18 @@ RunJournal sampleJournal(std::size_t entries) {
                        {},
                        0,
                        1'700'000'000'000'000'000ull,
-                       {}};
+                       {},
+                       "uuid:vfat:12AB-34CD",
+                       "path:/DCIM/caf\xe9"};
     for (std::size_t index = 0; index < entries; ++index) {
         journal.entries.push_back({"IMG_" + std::to_string(index) + ".JPG\x80",
                                    std::to_string(index) + "-\xff.jpg",
                                    {0x801, 1000 + index},
                                    index % 3 == 1,
-                                   {index * 7, 1'700'000'000'000'000'000ull + index}});
+                                   {index * 7, 1'700'000'000'000'000'000ull + index},
+                                   1'600'000'000'000'000'000ull + index,
+                                   static_cast<std::uint32_t>(0xfedc0000 + index),
+                                   index % 2 == 0});
     }
     if (entries > 1) {
         journal.givenBack.push_back({"given", "back", {0x801, 7}, false, {3, 9}});
@@ -46,8 +51,14 @@ RunJournal sampleJournal(std::size_t entries) {
     return journal;
 }
 
+// An empty journal of a folder.
+RunJournal folderJournal(const WorkFolder& work) {
+    return {JournalKind::rename, work.path,    work.identity, {}, work.born, 0, {},
+            work.volume,         work.inVolume};
+}
+
 WorkFolder workOf(const RunJournal& journal) {
-    return {journal.folder, journal.folderIdentity, journal.folderBorn};
+    return folderOf(journal);
 }
 
 std::string stateFolder() {
@@ -55,7 +66,7 @@ std::string stateFolder() {
 }
 
 // Where the journal of a folder lies in the test's state folder.
-std::string journalPath(FileIdentity folder) {
+std::string journalPath(const WorkFolder& folder) {
     return stateFolder() + "/" + journalName(folder);
 }
 
@@ -119,7 +130,7 @@ TEST(RunJournal, KeepsEveryByteAndReadsNothingFromADamagedFile) {
     const RunJournal journal = sampleJournal(3);
     const StateFolder state(posix, stateFolder());
     ASSERT_EQ(saveJournal(state, journal), Failure::none);
-    const std::string bytes = test::readFile(journalPath(journal.folderIdentity));
+    const std::string bytes = test::readFile(journalPath(workOf(journal)));
     // Read in pieces of any size, each cut wherever it falls.
     for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{7}, bytes.size()}) {
         SCOPED_TRACE(piece);
@@ -140,9 +151,10 @@ TEST(RunJournal, KeepsEveryByteAndReadsNothingFromADamagedFile) {
     RunJournal older = sampleJournal(3);
     older.givenBack.clear();
     older.madeAt = 0;
+    older.volume.clear();
+    older.inVolume.clear();
     for (JournalEntry& entry : older.entries) {
-        entry.link = false;
-        entry.stamp = {};
+        entry = {entry.oldName, entry.newName, entry.file, false, {}};
     }
     EXPECT_EQ(whole(decodeInPieces(formTwo(older), 5)), older);
 }
@@ -154,17 +166,17 @@ TEST(RunJournal, IsToldDamagedByItsSizeBeforeItIsRead) {
     PosixFileSystem posix;
     const RunJournal journal = sampleJournal(3);
     const StateFolder state(posix, stateFolder());
-    const std::string path = journalPath(journal.folderIdentity);
+    const std::string path = journalPath(workOf(journal));
     for (const std::uintmax_t size : {std::uintmax_t{80}, std::uintmax_t{8} << 30}) {
         SCOPED_TRACE(size);
         ASSERT_EQ(saveJournal(state, journal), Failure::none);
         std::filesystem::resize_file(path, size); // a sparse 8 GiB costs no disk
         EXPECT_EQ(loadJournal(state, workOf(journal)).state, JournalState::damaged);
-        EXPECT_EQ(journalKind(posix, stateFolder(), journal.folderIdentity), JournalKind::undo);
+        EXPECT_EQ(journalKind(posix, stateFolder(), workOf(journal)), JournalKind::undo);
     }
     test::writeFile(path, "no journal at all");
     EXPECT_EQ(loadJournal(state, workOf(journal)).state, JournalState::damaged);
-    EXPECT_EQ(journalKind(posix, stateFolder(), journal.folderIdentity), JournalKind::rename);
+    EXPECT_EQ(journalKind(posix, stateFolder(), workOf(journal)), JournalKind::rename);
 }
 
 TEST(RunJournal, IsTrustedOnlyInAFolderOfOursAndOfItsOwnFolder) {
@@ -177,7 +189,9 @@ TEST(RunJournal, IsTrustedOnlyInAFolderOfOursAndOfItsOwnFolder) {
         ASSERT_EQ(saveJournal(state, journal), Failure::none);
         EXPECT_EQ(whole(loadJournal(state, workOf(journal))), journal);
         // A folder made anew under the number of a removed one.
-        EXPECT_FALSE(whole(loadJournal(state, {journal.folder, journal.folderIdentity, 8})));
+        WorkFolder madeAnew = workOf(journal);
+        madeAnew.born = 8;
+        EXPECT_FALSE(whole(loadJournal(state, madeAnew)));
     }
     // A state folder that others can write to may hold a journal planted by them.
     ASSERT_EQ(::chmod(stateFolder().c_str(), 0777), 0);
@@ -186,7 +200,7 @@ TEST(RunJournal, IsTrustedOnlyInAFolderOfOursAndOfItsOwnFolder) {
     ASSERT_TRUE(state.failure());
     EXPECT_EQ(state.failure()->reason, JournalFailure::Reason::foreign);
     EXPECT_FALSE(whole(loadJournal(state, workOf(journal))));
-    EXPECT_FALSE(journalKind(posix, stateFolder(), journal.folderIdentity));
+    EXPECT_FALSE(journalKind(posix, stateFolder(), workOf(journal)));
     EXPECT_EQ(saveJournal(state, journal), Failure::accessDenied);
 }
 
@@ -194,24 +208,90 @@ TEST(RunJournal, IsForItsOwnerAloneInAStateFolderMadeForIt) {
     TempFolder folder;
     PosixFileSystem posix;
     const RunJournal journal = sampleJournal(2);
-    EXPECT_FALSE(journalKind(posix, stateFolder(), journal.folderIdentity)); // and makes no folder
+    EXPECT_FALSE(journalKind(posix, stateFolder(), workOf(journal))); // and makes no folder
     EXPECT_FALSE(std::filesystem::exists("state"));
     ::umask(0);
     const StateFolder state(posix, stateFolder());
     ASSERT_EQ(saveJournal(state, journal), Failure::none);
     ::umask(022);
     struct stat status {};
-    ASSERT_EQ(::stat(journalPath(journal.folderIdentity).c_str(), &status), 0);
+    ASSERT_EQ(::stat(journalPath(workOf(journal)).c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0600u);
     for (const std::string& made : {stateFolder(), std::string("state")}) {
         ASSERT_EQ(::stat(made.c_str(), &status), 0);
         EXPECT_EQ(status.st_mode & 07777, 0700u) << made;
     }
     EXPECT_EQ(whole(loadJournal(state, workOf(journal))), journal);
-    EXPECT_EQ(journalKind(posix, stateFolder(), journal.folderIdentity), JournalKind::undo);
+    EXPECT_EQ(journalKind(posix, stateFolder(), workOf(journal)), JournalKind::undo);
     EXPECT_FALSE(whole(loadJournal(state, {journal.folder, {1, 2}, 0})));
     // Only the journal is left: no temporary file.
     EXPECT_EQ(entriesIn(stateFolder()), 1u);
+}
+
+// A journal is the folder's that its volume knows, from whatever device: never another's
+// that a device's number and an inode number alone take for it. Where the volume has no
+// identity, and for the journals of older versions, those are all there is.
+TEST(RunJournal, IsFoundByItsVolumeNeverByTheDeviceAlone) {
+    TempFolder folder;
+    PosixFileSystem posix;
+    const StateFolder state(posix, stateFolder());
+    const RunJournal onCard = sampleJournal(2);
+    WorkFolder card = workOf(onCard);
+    WorkFolder inOtherSlot = card;
+    inOtherSlot.identity.device = 0x802;
+    WorkFolder otherCard = card;
+    otherCard.volume = "uuid:vfat:56EF-78AB";
+    WorkFolder otherFolder = card;
+    otherFolder.inVolume = "path:/DCIM/other";
+    RunJournal unknownVolume = sampleJournal(2);
+    unknownVolume.folderIdentity = {0x803, 77};
+    unknownVolume.volume.clear();
+    unknownVolume.inVolume.clear();
+    const WorkFolder noIdentity = workOf(unknownVolume);
+    WorkFolder noIdentityElsewhere = noIdentity;
+    noIdentityElsewhere.identity.device = 0x804;
+    ASSERT_EQ(saveJournal(state, onCard), Failure::none);
+    ASSERT_EQ(saveJournal(state, unknownVolume), Failure::none);
+    struct Case {
+        const char* name;
+        const WorkFolder& folder;
+        bool found;
+    };
+    const Case cases[] = {
+        {"the card's folder", card, true},
+        {"the card in another slot", inOtherSlot, true},
+        {"another card in the slot", otherCard, false},
+        {"another folder of the card", otherFolder, false},
+        {"a volume without identity", noIdentity, true},
+        {"a volume without identity on another device", noIdentityElsewhere, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<RunJournal> found = whole(loadJournal(state, c.folder));
+        EXPECT_EQ(found.has_value(), c.found);
+        EXPECT_EQ(journalKind(posix, stateFolder(), c.folder).has_value(), c.found);
+        if (found) {
+            // Found, it names the folder as it stands now.
+            EXPECT_EQ(folderOf(*found).identity, c.folder.identity);
+        }
+    }
+    // An older version's journal of a folder on the card, named after its device and
+    // inode, is the folder's still there, until the folder's next journal takes its place.
+    RunJournal older = onCard;
+    older.volume.clear();
+    older.inVolume.clear();
+    older.folderIdentity.inode = 99;
+    WorkFolder upgraded = card;
+    upgraded.identity.inode = 99;
+    upgraded.inVolume = "inode:63";
+    ASSERT_EQ(saveJournal(state, older), Failure::none);
+    EXPECT_TRUE(whole(loadJournal(state, upgraded)));
+    RunJournal next = older;
+    next.volume = upgraded.volume;
+    next.inVolume = upgraded.inVolume;
+    ASSERT_EQ(saveJournal(state, next), Failure::none);
+    EXPECT_FALSE(std::filesystem::exists(journalPath(workOf(older))));
+    EXPECT_EQ(whole(loadJournal(state, upgraded)), next);
 }
 
 // A reader that looks while the journal is replaced again and again sees one whole
@@ -279,13 +359,10 @@ TEST(RunJournal, IsClearedOfWhatNoRunNeeds) {
     };
     const auto journalOf = [&](const std::string& path) {
         const test::InFolder in(path);
-        const std::optional<WorkFolder> work = posix.currentFolder();
+        const std::optional<WorkFolder> work = currentFolderInItsVolume(posix);
         const StateFolder opened(posix, state);
-        EXPECT_EQ(
-            saveJournal(opened,
-                        {JournalKind::rename, work->path, work->identity, {}, work->born, 0, {}}),
-            Failure::none);
-        return journalName(work->identity);
+        EXPECT_EQ(saveJournal(opened, folderJournal(*work)), Failure::none);
+        return journalName(*work);
     };
     const std::string own = journalOf("work");
     const std::string renamed = journalOf("renamed");
@@ -300,7 +377,9 @@ TEST(RunJournal, IsClearedOfWhatNoRunNeeds) {
     test::writeFile(state + "/801-4.lock", "");
     age("801-4.lock", hours(2));
     // Journals of another volume, one of them older than the bound.
-    const auto elsewhere = [](std::uint64_t index) { return journalName({0xffff, index}); };
+    const auto elsewhere = [](std::uint64_t index) {
+        return journalName(WorkFolder{"/nowhere", {0xffff, index}});
+    };
     {
         const StateFolder opened(posix, state);
         for (std::uint64_t index = 0; index < 101; ++index) {
@@ -311,7 +390,7 @@ TEST(RunJournal, IsClearedOfWhatNoRunNeeds) {
         }
     }
     const test::InFolder inWork("work");
-    const std::optional<WorkFolder> work = posix.currentFolder();
+    const std::optional<WorkFolder> work = currentFolderInItsVolume(posix);
     const StateFolder opened = StateFolder::forRun(posix, state, *work);
     ASSERT_TRUE(opened.usable());
     const auto kept = [&](const std::string& name) {
@@ -343,7 +422,7 @@ protected:
         host.selectAll({"a.txt", "b.txt", "c.txt"});
     }
     std::optional<JournalKind> offered() {
-        return journalKind(posix, host.stateFolder, posix.currentFolder()->identity);
+        return journalKind(posix, host.stateFolder, *currentFolderInItsVolume(posix));
     }
 
     std::map<std::string, std::string> before;
@@ -355,9 +434,11 @@ class UndoAgainAsRoot : public UndoAgain {};
 TEST_F(UndoAgain, GivesBackWhatThePreviousReleaseJournalled) {
     run();
     const StateFolder state(posix, host.stateFolder);
-    const std::optional<RunJournal> journal = whole(loadJournal(state, *posix.currentFolder()));
+    const std::optional<RunJournal> journal =
+        whole(loadJournal(state, *currentFolderInItsVolume(posix)));
     ASSERT_TRUE(journal);
-    test::writeFile(host.stateFolder + "/" + journalName(journal->folderIdentity),
+    // Named after the folder's device and inode, as every journal was then.
+    test::writeFile(host.stateFolder + "/" + journalName(WorkFolder{{}, journal->folderIdentity}),
                     formTwo(*journal));
     const RunOutcome outcome = undo();
     EXPECT_EQ(outcome.moved, 3u);
@@ -437,7 +518,8 @@ TEST_F(UndoAgain, ARunKilledWhileItsJournalIsWrittenKeepsTheUndoBefore) {
         // The undo offered is whole: the run before's, or, once in place, the killed run's,
         // which gives nothing back since it moved nothing.
         const StateFolder state(posix, host.stateFolder);
-        const std::optional<RunJournal> journal = whole(loadJournal(state, *posix.currentFolder()));
+        const std::optional<RunJournal> journal =
+            whole(loadJournal(state, *currentFolderInItsVolume(posix)));
         ASSERT_TRUE(journal);
         if (journal->entries.front().oldName == "a.txt") {
             EXPECT_EQ(undo().moved, 3u);
