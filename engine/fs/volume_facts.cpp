@@ -223,6 +223,32 @@ struct Superblock {
     std::string uuid;
 };
 
+// What the system's cache of device tags last read of a device, looked up without
+// probing it and without writing the cache back: a run reads that cache, it never keeps
+// it (as root, libblkid's own lookup rewrites the system's file).
+Superblock cachedSuperblockOf(const std::string& device) {
+    blkid_cache cache = nullptr;
+    if (blkid_get_cache(&cache, nullptr) != 0) {
+        return {};
+    }
+    Superblock found;
+    if (blkid_dev entry = blkid_get_dev(cache, device.c_str(), BLKID_DEV_FIND)) {
+        blkid_tag_iterate tags = blkid_tag_iterate_begin(entry);
+        const char* name = nullptr;
+        const char* value = nullptr;
+        while (blkid_tag_next(tags, &name, &value) == 0) {
+            if (std::string_view(name) == "TYPE") {
+                found.type = value;
+            } else if (std::string_view(name) == "UUID") {
+                found.uuid = value;
+            }
+        }
+        blkid_tag_iterate_end(tags);
+    }
+    blkid_put_cache(cache);
+    return found;
+}
+
 Superblock superblockOf(const std::string& source) {
     struct stat status {};
     if (!source.starts_with('/') || ::stat(source.c_str(), &status) != 0 ||
@@ -245,12 +271,7 @@ Superblock superblockOf(const std::string& source) {
         blkid_free_probe(probe);
         return found;
     }
-    const auto tag = [&](const char* name) {
-        const std::unique_ptr<char, decltype(&std::free)> value(
-            blkid_get_tag_value(nullptr, name, source.c_str()), std::free);
-        return value ? std::string(value.get()) : std::string();
-    };
-    return {tag("TYPE"), tag("UUID")};
+    return cachedSuperblockOf(source);
 }
 
 // f_fsid where the kind of file system makes it of the volume's UUID (ext2-4, btrfs);

@@ -84,5 +84,52 @@ TEST_F(VolumeIdentityAsRoot, IsTheSameFromAnotherDeviceAndSaysWhetherInodesLast)
     ASSERT_TRUE(test::shell("umount card"));
 }
 
+// Where even root may not open the device a volume is mounted from, its identity comes
+// from the system's cache of device tags, which a run reads and never writes back.
+TEST_F(VolumeIdentityAsRoot, ReadsTheCacheOfDeviceTagsWithoutWritingIt) {
+    test::expectLabelledRoot();
+    if (const std::string why = test::enterPrivateMounts(); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    const test::TempFolder folder;
+    std::filesystem::create_directory("card");
+    const std::string cache = (folder.path() / "blkid.tab").string();
+    if (!test::shell("truncate -s 16M card.img && mkfs.ext4 -q card.img && "
+                     "losetup -f --show card.img >device")) {
+        GTEST_SKIP() << "no ext4 image or no loop device here";
+    }
+    std::string device;
+    std::ifstream("device") >> device;
+    const std::string card = (folder.path() / "card").string();
+    PosixFileSystem fileSystem;
+    ASSERT_TRUE(test::shell("mount " + device + " card && blkid -c " + cache + " " + device +
+                            " >/dev/null"));
+    const std::string identity = fileSystem.volumeFactsOf(card).identity;
+    ASSERT_TRUE(identity.starts_with("uuid:")) << identity;
+    // The device's node on a mount that allows no device: opening it fails even for root.
+    ASSERT_TRUE(test::shell("mount --bind " + device + " " + device + " && mount -o " +
+                            "remount,bind,nodev " + device + " && ! head -c1 " + device +
+                            " >/dev/null 2>&1"));
+    // A cache that knows the device answers; one that does not is left as it is too.
+    ASSERT_TRUE(test::shell("touch " + cache + ".empty"));
+    for (const std::string& file : {cache, cache + ".empty"}) {
+        SCOPED_TRACE(file);
+        struct stat before {};
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+        ::setenv("BLKID_FILE", file.c_str(), 1);
+        const std::string cached = fileSystem.volumeFactsOf(card).identity;
+        ::unsetenv("BLKID_FILE");
+        struct stat after {};
+        ASSERT_EQ(::stat(file.c_str(), &after), 0);
+        if (file == cache) {
+            EXPECT_EQ(cached, identity);
+        }
+        EXPECT_EQ(after.st_ino, before.st_ino) << "the cache was written anew";
+        EXPECT_EQ(after.st_size, before.st_size) << "the cache was written";
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec) << "the cache was written";
+    }
+    EXPECT_TRUE(test::shell("umount " + device + " && umount card && losetup -d " + device));
+}
+
 } // namespace
 } // namespace tondril
