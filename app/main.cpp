@@ -4,6 +4,7 @@
 #include "app/shared/large_blocks.hpp"
 #include "app/tondril_config.hpp"
 #include "app/window/answering_home.hpp"
+#include "app/window/ending_signals.hpp"
 #include "app/window/help_viewer.hpp"
 #include "app/window/main_window.hpp"
 #include "app/window/no_display_message.hpp"
@@ -117,6 +118,7 @@ int main(int argc, char* argv[]) {
     const std::optional<std::string> unentered = enterStartFolder(fileSystem, commandLine.folder);
     tondril::MainWindow window(sharedFileSystem, QString::fromUtf8(tondril::config::helpFile));
     window.setWindowIconText(QCoreApplication::applicationName());
+    tondril::closeOnEndingSignals(window);
     window.show();
     if (unentered) {
         tondril::showErrorBox(&window, *unentered);
