@@ -58,12 +58,20 @@ void AtomicFile::append(std::string_view bytes) {
     failure_ = written.failure;
 }
 
-Failure AtomicFile::commit() {
+Failure AtomicFile::commit(const std::string& aside) {
     if (failure_ == Failure::none) {
         failure_ = fileSystem_.flush(file_);
     }
     if (failure_ == Failure::none) {
         failure_ = file_.close();
+    }
+    if (failure_ == Failure::none && !aside.empty()) {
+        // An old file that cannot be set aside is replaced all the same; what had the name
+        // aside must then not stand for it.
+        if (const Failure setAside = fileSystem_.replaceIn(folder_, name_, aside);
+            setAside != Failure::none && setAside != Failure::notFound) {
+            (void)fileSystem_.removeIn(folder_, aside);
+        }
     }
     if (failure_ == Failure::none) {
         failure_ = fileSystem_.replaceIn(folder_, temporary_, name_);

@@ -24,7 +24,9 @@ public:
 
     // Writes at the end; after a failure nothing more is written.
     void append(std::string_view bytes);
-    [[nodiscard]] Failure commit();
+    // With aside, the old file is first renamed to it (over what has that name), under
+    // the same flush of the folder: it outlasts the replacement.
+    [[nodiscard]] Failure commit(const std::string& aside = {});
 
 private:
     FileSystem& fileSystem_;

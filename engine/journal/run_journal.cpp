@@ -334,6 +334,11 @@ bool isJournalName(std::string_view name) {
     return name.ends_with(journalEnd);
 }
 
+std::string previousJournalName(std::string_view journal) {
+    journal.remove_suffix(journal.ends_with(journalEnd) ? journalEnd.size() : 0);
+    return std::string(journal).append(".previous").append(journalEnd);
+}
+
 bool isJournalTemporaryName(std::string_view name) {
     return isTemporaryName(name) && name.find(std::string(journalEnd) + '.') != std::string::npos;
 }

@@ -127,6 +127,10 @@ private:
 [[nodiscard]] std::string journalName(const WorkFolder& folder);
 [[nodiscard]] std::string lockName(const WorkFolder& folder);
 [[nodiscard]] bool isJournalName(std::string_view name);
+// The name a folder's journal is set aside under while a run's own takes its place, until
+// that run has moved a file: a run killed before its first move leaves the undo of the run
+// before it there. Made of the journal's own name, and a journal's name itself.
+[[nodiscard]] std::string previousJournalName(std::string_view journal);
 // The temporary name a journal is written under before it takes its own.
 [[nodiscard]] bool isJournalTemporaryName(std::string_view name);
 

@@ -88,6 +88,7 @@ void tidy(const StateFolder& state, const WorkFolder& work, std::time_t now,
     FileSystem& fileSystem = state.fileSystem();
     const ListResult listed = fileSystem.listFolder(state.path());
     const std::string ownJournal = journalName(work);
+    const std::string ownPrevious = previousJournalName(ownJournal);
     std::vector<Aged> journals;
     for (std::size_t index = 0; index < listed.names.size(); ++index) {
         const std::string name(listed.names[index]);
@@ -109,7 +110,7 @@ void tidy(const StateFolder& state, const WorkFolder& work, std::time_t now,
     for (std::size_t index = 0; index < journals.size(); ++index) {
         const Aged& journal = journals[index];
         const std::time_t age = now - journal.modified;
-        if (journal.name == ownJournal) {
+        if (journal.name == ownJournal || journal.name == ownPrevious) {
             continue; // the run itself replaces or reads it
         }
         if (index >= rules.journals || age > rules.journalAge) {
@@ -130,9 +131,10 @@ void JournalWriter::add(std::string_view oldName, std::string_view newName, cons
     encoder_.add(oldName, newName, file, givenBack);
 }
 
-Failure JournalWriter::finish() {
+Failure JournalWriter::finish(bool keepPrevious) {
     encoder_.finish();
-    const Failure failure = file_->commit();
+    const Failure failure =
+        file_->commit(keepPrevious ? previousJournalName(journalName(folder_)) : std::string());
     // The journal of a run before volumes were known no longer stands for the last run.
     if (failure == Failure::none && !folder_.volume.empty()) {
         (void)state_.fileSystem().removeIn(state_.folder(), deviceJournalName(folder_));
@@ -163,12 +165,17 @@ struct OpenedJournal {
     std::optional<JournalDecoder> decoder;
 };
 
-// The folder's journal, or where there is none under its name, one named after its device
-// and inode by an older version.
+// The folder's journal; where there is none in place, the one set aside by a run killed
+// before it put its own there; else one named after its device and inode by an older
+// version.
 OpenedJournal openJournal(FileSystem& fileSystem, const FileHandle& folder,
                           const WorkFolder& work) {
     OpenedJournal opened{journalName(work), {}, std::nullopt};
     opened.file = fileSystem.openFileIn(folder, opened.name);
+    if (opened.file.failure == Failure::notFound) {
+        opened.name = previousJournalName(opened.name);
+        opened.file = fileSystem.openFileIn(folder, opened.name);
+    }
     if (opened.file.failure != Failure::none && !work.volume.empty()) {
         opened.name = deviceJournalName(work);
         opened.file = fileSystem.openFileIn(folder, opened.name);
@@ -194,7 +201,20 @@ void removeJournal(const StateFolder& state, const WorkFolder& folder) {
         if (!folder.volume.empty()) {
             (void)state.fileSystem().removeIn(state.folder(), deviceJournalName(folder));
         }
+        dropPreviousJournal(state, folder);
     }
+}
+
+void dropPreviousJournal(const StateFolder& state, const WorkFolder& folder) {
+    if (state.usable()) {
+        (void)state.fileSystem().removeIn(state.folder(), previousJournalName(journalName(folder)));
+    }
+}
+
+bool restorePreviousJournal(const StateFolder& state, const WorkFolder& folder) {
+    const std::string name = journalName(folder);
+    return state.usable() && state.fileSystem().replaceIn(state.folder(), previousJournalName(name),
+                                                          name) == Failure::none;
 }
 
 JournalReading loadJournal(const StateFolder& state, const WorkFolder& folder) {

@@ -91,7 +91,8 @@ void tidy(const StateFolder& state, const WorkFolder& work, std::time_t now,
 
 // Writes a journal entry by entry into the state folder, under a temporary name: until
 // finish() puts it in place of the folder's journal in one step, the older one stays whole,
-// whenever the process is killed.
+// whenever the process is killed. A rename run's finish sets the older one aside under its
+// previous name (see previousJournalName) for as long as the run has moved nothing.
 class JournalWriter {
 public:
     JournalWriter(const StateFolder& state, const RunJournal& header);
@@ -101,7 +102,7 @@ public:
 
     void add(std::string_view oldName, std::string_view newName, const FileMarks& file,
              bool givenBack = false);
-    [[nodiscard]] Failure finish();
+    [[nodiscard]] Failure finish(bool keepPrevious = false);
 
 private:
     const StateFolder& state_;
@@ -112,11 +113,19 @@ private:
 
 // Replaces the folder's journal in one step; when writing fails, the older one stays.
 [[nodiscard]] Failure saveJournal(const StateFolder& state, const RunJournal& journal);
-// Removes the folder's journal: once a run that could not write its own moves files, the
-// older one no longer stands for the last run.
+// Removes the folder's journal and the one set aside: once a run that could not write its
+// own moves files, neither stands for the last run.
 void removeJournal(const StateFolder& state, const WorkFolder& folder);
+// Removes the journal set aside, once the run whose journal took its place has moved a file
+// or an undo has put its own in place; without waiting on the disk, since a crash that
+// brings it back leaves it where only a journal that moved nothing falls back to it.
+void dropPreviousJournal(const StateFolder& state, const WorkFolder& folder);
+// Puts the journal set aside back in place of the folder's journal, when the run of that
+// one moved nothing; false when none was set aside.
+[[nodiscard]] bool restorePreviousJournal(const StateFolder& state, const WorkFolder& folder);
 // The folder's journal, read in pieces: none when there is none or it is another folder's
-// (one made anew under the number of a removed one). A journal that knows its volume is
+// (one made anew under the number of a removed one). Where there is none in place, the one
+// set aside by a run killed before it put its own there. A journal that knows its volume is
 // the folder's when it names the folder as the volume knows it, whatever the device; one
 // that does not (written where the volume has no identity, or before volumes were known)
 // when it names the folder's device and inode. The journal found names the folder as it

@@ -124,7 +124,9 @@ std::optional<JournalFailure> journalRenames(const StateFolder& state, const Wor
     if (!journal) {
         return std::nullopt;
     }
-    if (const Failure failure = journal->finish(); failure != Failure::none) {
+    // The older journal is set aside until a file moves, under the flush of the state
+    // folder that puts this one in place: no wait more before the first move.
+    if (const Failure failure = journal->finish(true); failure != Failure::none) {
         removeJournal(state, work);
         return state.unwritable(failure);
     }

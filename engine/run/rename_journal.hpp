@@ -16,7 +16,8 @@ namespace tondril {
 // (the second line of a file listed twice) and names that stay are left out. A journal
 // that cannot be written removes the folder's older one, which can never stand for this
 // run, and says why; no state folder writes nothing and says nothing. A run that can move
-// no file writes none and leaves the older journal. The moves are foreseen as the volume
+// no file writes none and leaves the older journal. The older journal is set aside for as
+// long as the run has moved nothing (see dropPreviousJournal). The moves are foreseen as the volume
 // takes names (volume: its facts, read once for the run).
 [[nodiscard]] std::optional<JournalFailure>
 journalRenames(const StateFolder& state, const WorkFolder& work, const VolumeFacts& volume,

@@ -48,13 +48,21 @@ RunOutcome runRename(const RunRequest& request, RunHost& host, FileSystem& fileS
             outcome.journalFailure =
                 journalRenames(state, *work, volume, pattern, startNumber, names);
         }
+        // Once a file has moved, the journal set aside no longer stands for the last run.
+        bool previousAside = work && state.usable() && !outcome.journalFailure;
         moveAll(
             host, fileSystem, volume, names.size(),
             [&](std::size_t index) {
                 return Move{names[index],
                             nameOfLine(pattern, startNumber, index, names[index]).newName};
             },
-            outcome);
+            outcome,
+            [&](std::size_t, Failure failure) {
+                if (previousAside && failure == Failure::none) {
+                    dropPreviousJournal(state, *work);
+                    previousAside = false;
+                }
+            });
         // A folder whose path cannot be read (lazily unmounted, or below one its user cannot
         // read) has no journal; once files moved there, they cannot be undone. One that has
         // gone moved none.

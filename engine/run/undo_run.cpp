@@ -75,7 +75,7 @@ RunOutcome runUndo(RunHost& host, FileSystem& fileSystem, const std::string& sta
         outcome.journalFailure = state.failure();
         return outcome;
     }
-    const JournalReading reading = loadJournal(state, *folder);
+    JournalReading reading = loadJournal(state, *folder);
     if (reading.state == JournalState::damaged || reading.state == JournalState::newerVersion) {
         outcome.journalFailure = state.unreadable(reading.state);
         return outcome;
@@ -83,9 +83,25 @@ RunOutcome runUndo(RunHost& host, FileSystem& fileSystem, const std::string& sta
     if (reading.state != JournalState::whole || reading.journal.kind != undone) {
         return outcome;
     }
-    const RunJournal* const journal = &reading.journal;
+    RunJournal* journal = &reading.journal;
+    JournalReading previous;
     runInFrame(host, outcome, [&] {
-        const UndoPlan plan = planUndo(fileSystem, *journal, volume, outcome.keptNames);
+        UndoPlan plan = planUndo(fileSystem, *journal, volume, outcome.keptNames);
+        // Every file still under its old name: the run was killed after its journal took the
+        // place of the one before, and before its first move. That one, set aside, is of the
+        // last run that moved files, and takes its place again.
+        if (plan.moves.empty() && plan.refused.empty() && restorePreviousJournal(state, *folder)) {
+            previous = loadJournal(state, *folder);
+            if (previous.state == JournalState::damaged ||
+                previous.state == JournalState::newerVersion) {
+                outcome.journalFailure = state.unreadable(previous.state);
+            }
+            if (previous.state != JournalState::whole || previous.journal.kind != undone) {
+                return; // offered for what it is from now on
+            }
+            journal = &previous.journal;
+            plan = planUndo(fileSystem, *journal, volume, outcome.keptNames);
+        }
         const std::vector<JournalEntry>& moves = plan.moves;
         std::vector<JournalEntry> made;
         std::vector<std::size_t> stillOut = plan.refused;
@@ -115,6 +131,8 @@ RunOutcome runUndo(RunHost& host, FileSystem& fileSystem, const std::string& sta
                 saveJournal(state, journalAfterUndo(*journal, made, stillToGiveBack, startedAt));
             failure != Failure::none) {
             outcome.journalFailure = state.unwritable(failure);
+        } else {
+            dropPreviousJournal(state, *folder);
         }
     });
     return outcome;

@@ -489,8 +489,8 @@ private:
 };
 
 // A run killed at any step of its journal's write, before its first move, leaves the undo
-// of the run before it whole; killed later, its own.
-TEST_F(UndoAgain, ARunKilledWhileItsJournalIsWrittenKeepsTheUndoBefore) {
+// of the run before it whole, also once its own journal is in place; killed later, its own.
+TEST_F(UndoAgain, ARunKilledBeforeItsFirstMoveKeepsTheUndoBefore) {
     run();
     const auto renamed = test::filesIn(".");
     host.selectAll({"1-a.txt", "2-b.txt", "3-c.txt"});
@@ -512,24 +512,21 @@ TEST_F(UndoAgain, ARunKilledWhileItsJournalIsWrittenKeepsTheUndoBefore) {
         }
         ASSERT_TRUE(WIFSIGNALED(status));
         if (test::filesIn(".") != renamed) {
-            break; // the killed run has moved a file: its own journal stands for it
+            // The killed run has moved a file: its own journal stands for it.
+            EXPECT_EQ(undo().moved, 1u);
+            EXPECT_EQ(test::filesIn("."), renamed);
+            break;
         }
         ++killedBeforeAnyMove;
-        // The undo offered is whole: the run before's, or, once in place, the killed run's,
-        // which gives nothing back since it moved nothing.
-        const StateFolder state(posix, host.stateFolder);
-        const std::optional<RunJournal> journal =
-            whole(loadJournal(state, *currentFolderInItsVolume(posix)));
-        ASSERT_TRUE(journal);
-        if (journal->entries.front().oldName == "a.txt") {
-            EXPECT_EQ(undo().moved, 3u);
-            EXPECT_EQ(test::filesIn("."), before);
-            EXPECT_EQ(undo(RunKind::redo).moved, 3u); // back as the run left them
-        }
+        ASSERT_EQ(offered(), JournalKind::rename);
+        EXPECT_EQ(undo().moved, 3u);
+        EXPECT_EQ(test::filesIn("."), before);
+        EXPECT_EQ(undo(RunKind::redo).moved, 3u); // back as the run left them
         ASSERT_EQ(test::filesIn("."), renamed);
     }
-    // The journal's temporary file, its writes, flushes and rename were each a step.
-    EXPECT_GE(killedBeforeAnyMove, 4);
+    // The journal's temporary file, its writes, flushes, the older one set aside and the
+    // rename into place were each a step.
+    EXPECT_GE(killedBeforeAnyMove, 5);
 }
 
 TEST_F(UndoAgain, GivesBackWhatBecamePossibleAndCanThenBeRedone) {
