@@ -370,6 +370,16 @@ TEST(RunJournal, IsClearedOfWhatNoRunNeeds) {
     std::filesystem::rename("renamed", "renamed since");
     age(renamed, hours(25));
     age(own, hours(24 * 365));
+    // A journal set aside by a run killed before its first move is its folder's as well;
+    // another folder's is bound as any journal.
+    const auto setAside = [&](const std::string& name, hours by) {
+        const std::string previous = previousJournalName(name);
+        std::filesystem::copy_file(state + "/" + name, state + "/" + previous);
+        age(previous, by);
+        return previous;
+    };
+    const std::string ownPrevious = setAside(own, hours(24 * 365));
+    const std::string renamedPrevious = setAside(renamed, hours(24 * 92));
     test::writeFile(state + "/801-2.journal.Ab3dE9", "cut short");
     test::writeFile(state + "/801-3.journal.Zz9yX8", "being written");
     age("801-2.journal.Ab3dE9", hours(2));
@@ -397,6 +407,8 @@ TEST(RunJournal, IsClearedOfWhatNoRunNeeds) {
         return std::filesystem::exists(std::filesystem::path(state) / name);
     };
     EXPECT_TRUE(kept(own));
+    EXPECT_TRUE(kept(ownPrevious));
+    EXPECT_FALSE(kept(renamedPrevious));
     EXPECT_TRUE(kept(renamed));
     EXPECT_TRUE(kept(recent));
     EXPECT_FALSE(kept("801-2.journal.Ab3dE9"));
