@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -28,6 +29,18 @@ void addGeneration(const std::string& name, FileMarks& marks) {
         marks.hasGeneration = true;
     }
     ::close(fd);
+}
+
+// NTFS keeps when a file was made, but ntfs-3g tells it only as an attribute of its own:
+// 100 ns steps since 1601.
+void addNtfsBirth(const std::string& name, FileMarks& marks) {
+    constexpr std::uint64_t stepsTo1970 = 116'444'736'000'000'000ULL;
+    std::uint64_t steps = 0;
+    if (::lgetxattr(name.c_str(), "system.ntfs_crtime", &steps, sizeof steps) ==
+            static_cast<ssize_t>(sizeof steps) &&
+        steps > stepsTo1970) {
+        marks.born = (steps - stepsTo1970) * 100;
+    }
 }
 
 } // namespace
@@ -58,6 +71,9 @@ std::optional<FileMarks> marksOf(const std::string& name) {
     marks.stamp = {status.stx_size, nanoseconds(status.stx_mtime.tv_sec, status.stx_mtime.tv_nsec)};
     if (marks.regular) {
         addGeneration(name, marks);
+        if (marks.born == 0 && !marks.hasGeneration) {
+            addNtfsBirth(name, marks);
+        }
     }
     return marks;
 }
@@ -81,10 +97,10 @@ bool sameTime(std::uint64_t a, std::uint64_t b, std::uint64_t granularity) {
 
 } // namespace
 
-bool sameFileAs(const FileMarks& recorded, const FileMarks& now, bool stableInodes,
-                std::uint64_t granularity) {
+bool sameFileAs(const FileMarks& recorded, const FileMarks& now, const VolumeFacts& volume) {
+    const std::uint64_t granularity = volume.timeGranularity;
     if (recorded.link != now.link || recorded.regular != now.regular ||
-        (stableInodes && recorded.identity.inode != now.identity.inode)) {
+        (volume.stableInodes && recorded.identity.inode != now.identity.inode)) {
         return false;
     }
     const bool generations = recorded.hasGeneration && now.hasGeneration;
@@ -99,7 +115,8 @@ bool sameFileAs(const FileMarks& recorded, const FileMarks& now, bool stableInod
         return true;
     }
     return recorded.stamp.size == now.stamp.size &&
-           sameTime(recorded.stamp.modified, now.stamp.modified, granularity);
+           (volume.rewritesWriteTimes ||
+            sameTime(recorded.stamp.modified, now.stamp.modified, granularity));
 }
 
 } // namespace tondril

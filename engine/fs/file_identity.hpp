@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/fs/volume_facts.hpp"
+
 #include <cstdint>
 
 namespace tondril {
@@ -42,11 +44,11 @@ struct FileMarks {
 // Whether the file now under a name is the one whose marks were recorded, by what no user
 // can set: its kind; its inode number where the volume keeps it across mounts (the
 // device's number may change, and is not compared); its generation and birth time where
-// the volume keeps them, or else its size and when it was last written. Times compare at
-// the volume's own granularity (granularity nanoseconds: FAT keeps two seconds, NTFS
-// 100 ns). Only where neither generation nor birth time is kept is the last write asked,
-// since a backup tool may set it.
-[[nodiscard]] bool sameFileAs(const FileMarks& recorded, const FileMarks& now, bool stableInodes,
-                              std::uint64_t granularity);
+// the volume keeps them, or else its size and when it was last written (size alone where
+// the volume rewrites that time). Times compare at the volume's own granularity (FAT keeps
+// two seconds, NTFS 100 ns). Only where neither generation nor birth time is kept is the
+// last write asked, since a backup tool may set it.
+[[nodiscard]] bool sameFileAs(const FileMarks& recorded, const FileMarks& now,
+                              const VolumeFacts& volume);
 
 } // namespace tondril

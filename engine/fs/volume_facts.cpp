@@ -314,9 +314,11 @@ VolumeFacts posix::volumeFactsOf(const std::string& folder, const MountTable& mo
         switch (format) {
         case Format::fat:
             // fusefat takes ASCII alone, and keeps a trailing dot or space and the names
-            // of DOS devices as they are.
+            // of DOS devices as they are. It writes a renamed file's entry anew, with the
+            // time of the rename as its last write.
             facts.asciiOnly = true;
             facts.dosDevices = facts.dropsTrailingDots = false;
+            facts.rewritesWriteTimes = true;
             break;
         case Format::exfat:
             facts.dropsTrailingDots = false; // exfat-fuse keeps them

@@ -38,6 +38,9 @@ struct VolumeFacts {
     // The steps, in nanoseconds, in which it keeps a file's times: two seconds on FAT, ten
     // milliseconds on exFAT, 100 ns on NTFS.
     std::uint64_t timeGranularity = 1;
+    // It gives a file a new time of last write when the file is renamed (fusefat), so that
+    // time does not tell the file.
+    bool rewritesWriteTimes = false;
     // The folder's path inside its volume, from the volume's own root ("/" for the root):
     // the same wherever the volume is mounted. The mount table gives the mount's place and
     // the part of the volume mounted there. Empty where that is not known.

@@ -29,6 +29,7 @@ TEST(FileMarks, KnowAFileByWhatTheVolumeKeeps) {
         bool stableInodes;
         std::uint64_t granularity;
         bool same;
+        bool rewritesWriteTimes = false;
     };
     const Case cases[] = {
         {"unchanged", recorded, [](FileMarks&) {}, true, 1, true},
@@ -52,12 +53,22 @@ TEST(FileMarks, KnowAFileByWhatTheVolumeKeeps) {
          2 * second, false},
         {"written later, where times are exact", keptNone,
          [](FileMarks& m) { m.stamp.modified += 1; }, false, 1, false},
+        {"its last write made the time of the rename, on fusefat", keptNone,
+         [](FileMarks& m) { m.stamp.modified += 60 * second; }, false, 2 * second, true, true},
+        {"another size, on fusefat", keptNone, [](FileMarks& m) { m.stamp.size = 11; }, false,
+         2 * second, false, true},
+        {"made later, on fusefat", recorded, [](FileMarks& m) { m.born += 10 * second; }, false,
+         2 * second, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FileMarks now = c.recorded;
         c.change(now);
-        EXPECT_EQ(sameFileAs(c.recorded, now, c.stableInodes, c.granularity), c.same);
+        VolumeFacts volume;
+        volume.stableInodes = c.stableInodes;
+        volume.timeGranularity = c.granularity;
+        volume.rewritesWriteTimes = c.rewritesWriteTimes;
+        EXPECT_EQ(sameFileAs(c.recorded, now, volume), c.same);
     }
 }
 
@@ -76,8 +87,9 @@ TEST(FileMarks, TellAFileMadeAnewUnderTheName) {
     if (!first->hasGeneration && first->born == 0) {
         GTEST_SKIP() << "this volume keeps neither generations nor birth times";
     }
-    EXPECT_FALSE(sameFileAs(*first, *second, true, 1));
-    EXPECT_TRUE(sameFileAs(*second, *fileSystem.marksOf("a"), true, 1));
+    const VolumeFacts exact;
+    EXPECT_FALSE(sameFileAs(*first, *second, exact));
+    EXPECT_TRUE(sameFileAs(*second, *fileSystem.marksOf("a"), exact));
 }
 
 } // namespace
