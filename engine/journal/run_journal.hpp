@@ -21,7 +21,8 @@ struct JournalEntry {
     std::string newName;
     FileIdentity file;
     bool link = false; // the run renamed a symbolic link, not a regular file
-    // The file's stamp before the run, on a volume that keeps no birth times; else none.
+    // The file's stamp before the run where the journal read the file's marks: on a
+    // volume that keeps no birth times, and in an undo's journal; else none.
     FileStamp stamp;
     // As FileMarks: what else the volume kept of the file before the run, where the run
     // read it (0 and no generation where it did not).

@@ -11,8 +11,8 @@ std::optional<FileIdentity> RunFiles::lookup(const std::string& name) {
     return marks->identity;
 }
 
-bool RunFiles::isRunsFile(const JournalEntry& entry) const {
-    const auto found = seen_.find(entry.file);
+bool RunFiles::isRunsFile(const JournalEntry& entry, FileIdentity file) const {
+    const auto found = seen_.find(file);
     if (found == seen_.end()) {
         return false;
     }
@@ -20,12 +20,25 @@ bool RunFiles::isRunsFile(const JournalEntry& entry) const {
     if (marks.link != entry.link || (!marks.link && !marks.regular)) {
         return false;
     }
-    if (marks.born != 0) {
-        return marks.born <= madeAt_;
+    if (entry.born != 0 || entry.hasGeneration || entry.stamp != FileStamp{}) {
+        return sameFileAs(recordedMarks(entry), marks, volume_);
     }
-    // Without birth times, the stamp the file had before the run.
-    return entry.stamp == FileStamp{} ? marks.stamp.modified <= madeAt_
-                                      : marks.stamp == entry.stamp;
+    if (volume_.stableInodes && marks.identity.inode != entry.file.inode) {
+        return false;
+    }
+    return (marks.born != 0 ? marks.born : marks.stamp.modified) <= madeAt_;
+}
+
+JournalEntry RunFiles::movedBack(const JournalEntry& entry, FileIdentity file) const {
+    JournalEntry back{entry.newName, entry.oldName, file, entry.link, {}};
+    if (const auto found = seen_.find(file); found != seen_.end()) {
+        const FileMarks& marks = found->second;
+        back.stamp = marks.stamp;
+        back.born = marks.born;
+        back.generation = marks.generation;
+        back.hasGeneration = marks.hasGeneration;
+    }
+    return back;
 }
 
 RunJournal journalAfterUndo(const RunJournal& undone, const std::vector<JournalEntry>& made,

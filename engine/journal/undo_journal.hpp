@@ -2,6 +2,7 @@
 
 #include "engine/fs/file_identity.hpp"
 #include "engine/fs/file_system.hpp"
+#include "engine/fs/volume_facts.hpp"
 #include "engine/journal/run_journal.hpp"
 
 #include <cstdint>
@@ -16,15 +17,20 @@ namespace tondril {
 // inode numbers, since: a volume hands a freed number to the next file made.
 class RunFiles {
 public:
-    RunFiles(FileSystem& fileSystem, const RunJournal& journal)
-        : fileSystem_(fileSystem), madeAt_(journal.madeAt) {}
+    RunFiles(FileSystem& fileSystem, const RunJournal& journal, const VolumeFacts& volume)
+        : fileSystem_(fileSystem), madeAt_(journal.madeAt), volume_(volume) {}
 
     // What a name stands for on disk, for a run planner; the file's marks are noted.
     [[nodiscard]] std::optional<FileIdentity> lookup(const std::string& name);
-    // Whether the entry's file, as looked up, is provably the one the run renamed: of the
-    // entry's kind, and made (where the volume keeps no birth time: last written) no later
-    // than the journal was begun.
-    [[nodiscard]] bool isRunsFile(const JournalEntry& entry) const;
+    // Whether a file looked up is provably the one the entry's run renamed: of the entry's
+    // kind, and the same by the marks the journal recorded (sameFileAs); where it recorded
+    // none (a volume that keeps birth times, and older journals), of the entry's inode
+    // where numbers last, and made (where the volume keeps no birth time: last written) no
+    // later than the journal was begun.
+    [[nodiscard]] bool isRunsFile(const JournalEntry& entry, FileIdentity file) const;
+    // The entry turned round, from the name the run gave to the old one, with the marks of
+    // the file as looked up.
+    [[nodiscard]] JournalEntry movedBack(const JournalEntry& entry, FileIdentity file) const;
 
 private:
     struct ByIdentity {
@@ -35,6 +41,7 @@ private:
 
     FileSystem& fileSystem_;
     std::uint64_t madeAt_;
+    const VolumeFacts& volume_;
     std::unordered_map<FileIdentity, FileMarks, ByIdentity> seen_;
 };
 

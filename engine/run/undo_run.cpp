@@ -26,29 +26,35 @@ struct UndoPlan {
 UndoPlan planUndo(FileSystem& fileSystem, const RunJournal& journal, const VolumeFacts& volume,
                   std::vector<KeptName>& kept) {
     UndoPlan plan;
-    RunFiles files(fileSystem, journal);
+    RunFiles files(fileSystem, journal, volume);
     RunPlanner planner([&](const std::string& name) { return files.lookup(name); }, nullptr,
                        volume);
+    // The file under a name, when it is the entry's: on a volume whose inode numbers do not
+    // last, the name and the file's marks are all that tell it.
+    const auto runsFileAt = [&](const JournalEntry& entry, const std::string& name) {
+        const std::optional<FileIdentity> found = planner.fileAt(name);
+        return found && files.isRunsFile(entry, *found) ? found : std::nullopt;
+    };
     for (std::size_t index = journal.entries.size(); index-- > 0;) {
         const JournalEntry& entry = journal.entries[index];
-        const std::optional<FileIdentity> there = planner.fileAt(entry.newName);
-        const auto moveBack = [&](const std::string& from) {
+        const auto moveBack = [&](const std::string& from, FileIdentity file) {
             (void)planner.step(from, entry.oldName);
-            plan.moves.push_back(
-                {entry.newName, entry.oldName, entry.file, entry.link, entry.stamp});
+            // As the file is now, for a redo: the volume may be on another device.
+            plan.moves.push_back(files.movedBack(entry, file));
             plan.from.push_back(from);
             plan.entryOfMove.push_back(index);
         };
-        if (there == entry.file && files.isRunsFile(entry)) {
-            moveBack(entry.newName);
-        } else if (planner.fileAt(entry.oldName) == entry.file) {
+        if (const auto there = runsFileAt(entry, entry.newName)) {
+            moveBack(entry.newName, *there);
+        } else if (runsFileAt(entry, entry.oldName)) {
             continue; // never moved
         } else if (const std::string aside = respellName(entry.oldName, entry.newName);
-                   planner.fileAt(aside) == entry.file && files.isRunsFile(entry)) {
-            moveBack(aside); // killed between the two moves of a new spelling
+                   const auto asideFile = runsFileAt(entry, aside)) {
+            moveBack(aside, *asideFile); // killed between the two moves of a new spelling
         } else {
-            kept.push_back({entry.newName, entry.oldName,
-                            there ? KeptReason::notTheRunsFile : KeptReason::gone});
+            kept.push_back(
+                {entry.newName, entry.oldName,
+                 planner.fileAt(entry.newName) ? KeptReason::notTheRunsFile : KeptReason::gone});
             plan.refused.push_back(index);
         }
     }

@@ -79,8 +79,9 @@ protected:
     Slots slots;
 };
 
-// The run's journal is the card's folder's: found when the card comes back in another slot
-// at another place, and not found for another card that comes in the first card's slot.
+// The run's journal is the card's folder's: found and undone when the card comes back in
+// another slot at another place, and not found for another card that comes in the first
+// card's slot.
 TEST_P(CardOnFuse, KeepsItsJournalInAnySlotAndAnotherCardHasNone) {
     if (const std::string why = test::enterPrivateMounts(); !why.empty()) {
         GTEST_SKIP() << why;
@@ -111,6 +112,12 @@ TEST_P(CardOnFuse, KeepsItsJournalInAnySlotAndAnotherCardHasNone) {
         const test::InFolder inCard("elsewhere/DCIM");
         const StateFolder state(posix, host.stateFolder);
         EXPECT_EQ(loadJournal(state, *currentFolderInItsVolume(posix)).state, JournalState::whole);
+        // And it gives every file back, though the device and inode numbers may be new.
+        const RunOutcome undone = undo();
+        EXPECT_EQ(undone.moved, 2u);
+        EXPECT_TRUE(undone.keptNames.empty());
+        EXPECT_EQ(test::filesIn("."),
+                  (std::map<std::string, std::string>{{"a.jpg", "a.jpg"}, {"b.jpg", "b.jpg"}}));
     }
     ASSERT_TRUE(unmount("elsewhere"));
     // Another card of the same kind, with a folder of the same name made alike.
