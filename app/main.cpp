@@ -106,8 +106,7 @@ int main(int argc, char* argv[]) {
     if (!mayHaveDisplay()) {
         reportNoDisplay();
     }
-    const std::unique_ptr<QTemporaryDir> standInHome =
-        tondril::standInForSilentHomeFolders(fileSystem);
+    const tondril::SilentFolders silentFolders = tondril::standInForSilentHomeFolders(fileSystem);
     toolkitHandler = qInstallMessageHandler(startupMessages);
     QApplication application(argc, argv);
     starting = false;
@@ -123,8 +122,8 @@ int main(int argc, char* argv[]) {
     if (unentered) {
         tondril::showErrorBox(&window, *unentered);
     }
-    if (standInHome) {
-        tondril::showInformationBox(&window, tondril::silentHomeText);
+    if (silentFolders.standIn) {
+        tondril::showInformationBox(&window, tondril::silentFoldersText(silentFolders));
     }
     const int result = QApplication::exec();
     if (tondril::HelpViewer* help = window.helpViewer()) {

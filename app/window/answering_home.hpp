@@ -4,6 +4,8 @@
 
 #include <QTemporaryDir>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace tondril {
 
@@ -11,14 +13,18 @@ namespace tondril {
 // others), each asked whether it answers, before the toolkit starts: the toolkit reads its
 // settings there first, and a volume that never answers would keep the window from ever
 // opening. Each that does not answer in time is replaced, for this session, by a private
-// temporary folder, and no journal is kept (it would not outlive the session), so undo is
-// off. Gives that folder, removed with its content when it goes; null when all answered.
-[[nodiscard]] std::unique_ptr<QTemporaryDir> standInForSilentHomeFolders(FileSystem& fileSystem);
+// temporary folder. When that replaces the state folder no journal is kept (it would not
+// outlive the session), so undo is off.
+struct SilentFolders {
+    // The stand-in, removed with its content when it goes; null when all answered.
+    std::unique_ptr<QTemporaryDir> standIn;
+    bool home = false;               // the home folder itself did not answer
+    std::vector<std::string> others; // the variables of the others that did not answer
+    bool undoOff = false;
+};
+[[nodiscard]] SilentFolders standInForSilentHomeFolders(FileSystem& fileSystem);
 
-// What the window tells the user when the home folder did not answer.
-inline constexpr const char* silentHomeText =
-    "The home folder does not answer, so Tondril keeps its settings in a temporary folder "
-    "for now. Undo is off: no run can be undone until Tondril is started again with a home "
-    "folder that answers.";
+// What the window tells the user of the folders that did not answer.
+[[nodiscard]] std::string silentFoldersText(const SilentFolders& silent);
 
 } // namespace tondril
