@@ -6,6 +6,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 
 namespace tondril {
@@ -110,6 +111,9 @@ TEST_F(VolumeIdentityAsRoot, ReadsTheCacheOfDeviceTagsWithoutWritingIt) {
     ASSERT_TRUE(test::shell("mount --bind " + device + " " + device + " && mount -o " +
                             "remount,bind,nodev " + device + " && ! head -c1 " + device +
                             " >/dev/null 2>&1"));
+    // libblkid takes BLKID_FILE only from a dumpable process, and a test run as another
+    // user before this one left the process undumpable.
+    ASSERT_EQ(::prctl(PR_SET_DUMPABLE, 1), 0);
     // A cache that knows the device answers; one that does not is left as it is too.
     ASSERT_TRUE(test::shell("touch " + cache + ".empty"));
     for (const std::string& file : {cache, cache + ".empty"}) {
