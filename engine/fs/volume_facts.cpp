@@ -274,7 +274,8 @@ Superblock superblockOf(const std::string& source) {
     return cachedSuperblockOf(source);
 }
 
-// f_fsid where the kind of file system makes it of the volume's UUID (ext2-4, btrfs);
+// f_fsid where the kind of file system makes it of the volume's UUID (ext2-4; btrfs, of
+// its subvolume's too);
 // elsewhere it is the device's number, or nothing (FUSE), and cannot name the volume.
 std::string stableFsid(const struct statfs& volume) {
     if (volume.f_type != EXT4_SUPER_MAGIC && volume.f_type != BTRFS_SUPER_MAGIC) {
@@ -339,10 +340,13 @@ VolumeFacts posix::volumeFactsOf(const std::string& folder, const MountTable& mo
         facts.stableInodes = format == Format::ntfs;
     }
     facts.folderInVolume = pathInVolume(mount, path);
-    if (!superblock.uuid.empty()) {
-        facts.identity = "uuid:" + superblock.type + ":" + superblock.uuid;
-    } else if (const std::string fsid = stableFsid(volume); !fsid.empty()) {
+    // f_fsid first where it is the volume's own: every user reads it alike, while what
+    // libblkid gives depends on whether the device may be opened or the cache knows it;
+    // and on btrfs it tells one subvolume from another.
+    if (const std::string fsid = stableFsid(volume); !fsid.empty()) {
         facts.identity = "fsid:" + fsid;
+    } else if (!superblock.uuid.empty()) {
+        facts.identity = "uuid:" + superblock.type + ":" + superblock.uuid;
     }
     return facts;
 }

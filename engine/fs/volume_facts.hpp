@@ -24,10 +24,10 @@ struct VolumeFacts {
     // NTFS, SMB shares and FUSE volumes.
     bool keepsNoModes = false;
     // The volume's own identity, the same on whatever device and mount point it is mounted:
-    // "uuid:", the kind and the file system's UUID or serial, as libblkid reads them from
-    // the device or image it is mounted from (through the system's cache of device tags
-    // where that cannot be opened); else "fsid:" and statfs's f_fsid, where the kind makes
-    // that of the volume's UUID (ext2-4, btrfs). Empty where neither is known: a FUSE
+    // "fsid:" and statfs's f_fsid, where the kind makes that of the volume's UUID (ext2-4,
+    // btrfs); else "uuid:", the kind and the file system's UUID or serial, as libblkid
+    // reads them from the device or image it is mounted from (through the system's cache
+    // of device tags where that cannot be opened). Empty where neither is known: a FUSE
     // volume whose mount names no device or image (fusefat names none; FUSE gives no
     // f_fsid), tmpfs and the like.
     std::string identity;

@@ -70,7 +70,7 @@ TEST_F(VolumeIdentityAsRoot, IsTheSameFromAnotherDeviceAndSaysWhetherInodesLast)
         if (std::string(c.name) == "ext4") {
             EXPECT_NE(numbers[0], numbers[1]); // FUSE mounts may be numbered alike anyway
         }
-        EXPECT_EQ(facts[0].identity.starts_with("uuid:"), c.known) << facts[0].identity;
+        EXPECT_EQ(!facts[0].identity.empty(), c.known) << facts[0].identity;
         EXPECT_EQ(facts[0].identity, facts[1].identity);
         EXPECT_EQ(facts[0].stableInodes, c.stableInodes);
     }
@@ -95,15 +95,16 @@ TEST_F(VolumeIdentityAsRoot, ReadsTheCacheOfDeviceTagsWithoutWritingIt) {
     const test::TempFolder folder;
     std::filesystem::create_directory("card");
     const std::string cache = (folder.path() / "blkid.tab").string();
-    if (!test::shell("truncate -s 16M card.img && mkfs.ext4 -q card.img && "
+    // NTFS, whose f_fsid does not name the volume: its identity is libblkid's.
+    if (!test::shell("truncate -s 16M card.img && mkfs.ntfs -Q -F card.img >/dev/null 2>&1 && "
                      "losetup -f --show card.img >device")) {
-        GTEST_SKIP() << "no ext4 image or no loop device here";
+        GTEST_SKIP() << "no NTFS image or no loop device here";
     }
     std::string device;
     std::ifstream("device") >> device;
     const std::string card = (folder.path() / "card").string();
     PosixFileSystem fileSystem;
-    ASSERT_TRUE(test::shell("mount " + device + " card && blkid -c " + cache + " " + device +
+    ASSERT_TRUE(test::shell("ntfs-3g " + device + " card && blkid -c " + cache + " " + device +
                             " >/dev/null"));
     const std::string identity = fileSystem.volumeFactsOf(card).identity;
     ASSERT_TRUE(identity.starts_with("uuid:")) << identity;
