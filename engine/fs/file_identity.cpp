@@ -97,7 +97,8 @@ bool sameTime(std::uint64_t a, std::uint64_t b, std::uint64_t granularity) {
 
 } // namespace
 
-bool sameFileAs(const FileMarks& recorded, const FileMarks& now, const VolumeFacts& volume) {
+bool sameFileAs(const FileMarks& recorded, const FileMarks& now, const VolumeFacts& volume,
+                std::uint64_t runBegan) {
     const std::uint64_t granularity = volume.timeGranularity;
     if (recorded.link != now.link || recorded.regular != now.regular ||
         (volume.stableInodes && recorded.identity.inode != now.identity.inode)) {
@@ -115,8 +116,8 @@ bool sameFileAs(const FileMarks& recorded, const FileMarks& now, const VolumeFac
         return true;
     }
     return recorded.stamp.size == now.stamp.size &&
-           (volume.rewritesWriteTimes ||
-            sameTime(recorded.stamp.modified, now.stamp.modified, granularity));
+           (sameTime(recorded.stamp.modified, now.stamp.modified, granularity) ||
+            (volume.rewritesWriteTimes && now.stamp.modified + granularity >= runBegan));
 }
 
 } // namespace tondril

@@ -44,11 +44,13 @@ struct FileMarks {
 // Whether the file now under a name is the one whose marks were recorded, by what no user
 // can set: its kind; its inode number where the volume keeps it across mounts (the
 // device's number may change, and is not compared); its generation and birth time where
-// the volume keeps them, or else its size and when it was last written (size alone where
-// the volume rewrites that time). Times compare at the volume's own granularity (FAT keeps
-// two seconds, NTFS 100 ns). Only where neither generation nor birth time is kept is the
-// last write asked, since a backup tool may set it.
+// the volume keeps them, or else its size and when it was last written. Where the volume
+// writes that time anew at a rename, it is either still the one recorded or one since the
+// run began (runBegan, by the clock files are stamped with): a file of another card,
+// written before, is not taken for the run's. Times compare at the volume's own
+// granularity (FAT keeps two seconds, NTFS 100 ns). Only where neither generation nor
+// birth time is kept is the last write asked, since a backup tool may set it.
 [[nodiscard]] bool sameFileAs(const FileMarks& recorded, const FileMarks& now,
-                              const VolumeFacts& volume);
+                              const VolumeFacts& volume, std::uint64_t runBegan);
 
 } // namespace tondril

@@ -21,7 +21,7 @@ bool RunFiles::isRunsFile(const JournalEntry& entry, FileIdentity file) const {
         return false;
     }
     if (entry.born != 0 || entry.hasGeneration || entry.stamp != FileStamp{}) {
-        return sameFileAs(recordedMarks(entry), marks, volume_);
+        return sameFileAs(recordedMarks(entry), marks, volume_, madeAt_);
     }
     if (volume_.stableInodes && marks.identity.inode != entry.file.inode) {
         return false;

@@ -57,9 +57,13 @@ TEST(FileMarks, KnowAFileByWhatTheVolumeKeeps) {
          [](FileMarks& m) { m.stamp.modified += 60 * second; }, false, 2 * second, true, true},
         {"another size, on fusefat", keptNone, [](FileMarks& m) { m.stamp.size = 11; }, false,
          2 * second, false, true},
+        {"another card's file of that size, written before the run, on fusefat", keptNone,
+         [](FileMarks& m) { m.stamp.modified -= 20 * second; }, false, 2 * second, false, true},
         {"made later, on fusefat", recorded, [](FileMarks& m) { m.born += 10 * second; }, false,
          2 * second, false, true},
     };
+    // The run began half a minute after the files were last written.
+    const std::uint64_t runBegan = recorded.stamp.modified + 30 * second;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FileMarks now = c.recorded;
@@ -68,7 +72,7 @@ TEST(FileMarks, KnowAFileByWhatTheVolumeKeeps) {
         volume.stableInodes = c.stableInodes;
         volume.timeGranularity = c.granularity;
         volume.rewritesWriteTimes = c.rewritesWriteTimes;
-        EXPECT_EQ(sameFileAs(c.recorded, now, volume), c.same);
+        EXPECT_EQ(sameFileAs(c.recorded, now, volume, runBegan), c.same);
     }
 }
 
@@ -88,8 +92,8 @@ TEST(FileMarks, TellAFileMadeAnewUnderTheName) {
         GTEST_SKIP() << "this volume keeps neither generations nor birth times";
     }
     const VolumeFacts exact;
-    EXPECT_FALSE(sameFileAs(*first, *second, exact));
-    EXPECT_TRUE(sameFileAs(*second, *fileSystem.marksOf("a"), exact));
+    EXPECT_FALSE(sameFileAs(*first, *second, exact, 0));
+    EXPECT_TRUE(sameFileAs(*second, *fileSystem.marksOf("a"), exact, 0));
 }
 
 } // namespace
