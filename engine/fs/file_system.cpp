@@ -35,12 +35,17 @@ std::string respellName(std::string_view oneName, std::string_view otherName) {
     return name.data();
 }
 
-std::optional<WorkFolder> currentFolderInItsVolume(FileSystem& fileSystem) {
+std::optional<WorkFolder> currentFolderInItsVolume(FileSystem& fileSystem,
+                                                   const VolumeFacts& volume) {
     std::optional<WorkFolder> folder = fileSystem.currentFolder();
     if (folder) {
-        folder = inItsVolume(std::move(*folder), fileSystem.volumeFactsOf("."));
+        folder = inItsVolume(std::move(*folder), volume);
     }
     return folder;
+}
+
+std::optional<WorkFolder> currentFolderInItsVolume(FileSystem& fileSystem) {
+    return currentFolderInItsVolume(fileSystem, fileSystem.volumeFactsOf("."));
 }
 
 } // namespace tondril

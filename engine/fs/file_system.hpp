@@ -212,7 +212,9 @@ inline constexpr std::chrono::seconds volumeAnswerLimit{3};
 // Enters a folder once its volume has answered in time.
 [[nodiscard]] Failure enterAnswering(FileSystem& fileSystem, const std::string& folder);
 // The current folder with its place in its volume (see WorkFolder::volume); none when it
-// cannot be asked.
+// cannot be asked. A run that has read the volume's facts already hands them in.
+[[nodiscard]] std::optional<WorkFolder> currentFolderInItsVolume(FileSystem& fileSystem,
+                                                                 const VolumeFacts& volume);
 [[nodiscard]] std::optional<WorkFolder> currentFolderInItsVolume(FileSystem& fileSystem);
 
 // The hidden name a file has for a moment while it is given a new spelling of its name:

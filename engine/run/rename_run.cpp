@@ -24,10 +24,7 @@ RunOutcome runRename(const RunRequest& request, RunHost& host, FileSystem& fileS
     FailureRecord record;
     runInFrame(host, outcome, [&] {
         const VolumeFacts volume = fileSystem.volumeFactsOf(".");
-        std::optional<WorkFolder> work = fileSystem.currentFolder();
-        if (work) {
-            work = inItsVolume(std::move(*work), volume);
-        }
+        const std::optional<WorkFolder> work = currentFolderInItsVolume(fileSystem, volume);
         // Held until the run ends: a second run in the folder is refused meanwhile.
         const StateFolder state =
             work ? StateFolder::forRun(fileSystem, statePath, *work) : StateFolder(fileSystem, {});

@@ -69,13 +69,12 @@ RunOutcome runUndo(RunHost& host, FileSystem& fileSystem, const std::string& sta
     outcome.kind = kind;
     // The journal an undo gives back is a rename run's; a redo's, an undo's.
     const JournalKind undone = kind == RunKind::undo ? JournalKind::rename : JournalKind::undo;
-    std::optional<WorkFolder> folder = fileSystem.currentFolder();
+    const std::uint64_t startedAt = fileSystem.fileClockNow();
+    const VolumeFacts volume = fileSystem.volumeFactsOf(".");
+    const std::optional<WorkFolder> folder = currentFolderInItsVolume(fileSystem, volume);
     if (!folder) {
         return outcome;
     }
-    const std::uint64_t startedAt = fileSystem.fileClockNow();
-    const VolumeFacts volume = fileSystem.volumeFactsOf(".");
-    folder = inItsVolume(std::move(*folder), volume);
     const StateFolder state = StateFolder::forRun(fileSystem, stateFolder, *folder);
     if (state.busy()) {
         outcome.journalFailure = state.failure();
